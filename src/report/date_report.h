@@ -1,0 +1,42 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <string_view>
+
+#include "platform/console.h"
+#include "platform/sound_tone.h"
+#include "report/program_state.h"
+
+namespace tolbrix::report {
+
+struct SeasonRule {
+  std::int32_t above;  // month greater than this
+  std::int32_t below;  // and less than this
+  std::string_view word;
+};
+
+inline constexpr std::int32_t kAnyMonth = std::numeric_limits<std::int32_t>::min();
+
+// Tested in this order, every one: a rule that holds does not stop the ones after it, which is
+// how March gets " breezy" alone and April and May get "warm breezy".
+inline constexpr std::array<SeasonRule, 6> seasonWords{{
+    {10, 13, "cold"},
+    {kAnyMonth, 3, "cold"},
+    {3, 6, "warm"},
+    {2, 6, " breezy"},
+    {5, 9, "hot"},
+    {8, 11, "pleasant"},
+}};
+
+inline constexpr std::string_view kBadDateNotice = "Illegal date !.... specify MM/DD/YYYY";
+
+void fillTables(ProgramState& state);
+
+// The program itself: the empty line, then the sentence for a date or the tones and the notice
+// for anything else. Returns when the run is to end normally; a failing step throws RunTimeError.
+void runDateReport(ProgramState& state, std::string_view tail, platform::Console& console,
+                   platform::SoundTone& speaker);
+
+}  // namespace tolbrix::report

@@ -1,0 +1,94 @@
+#include "report/day_count.h"
+
+#include "report/whole_number.h"
+
+namespace tolbrix::report {
+namespace {
+
+constexpr std::int32_t floorDiv(std::int32_t a, std::int32_t b) {
+  return a / b - (a % b != 0 && (a < 0) != (b < 0) ? 1 : 0);
+}
+
+float februaryLength(std::int32_t year) { return isLeapYear(year) ? 29.0F : 28.0F; }
+
+// Every value is a whole number below 2^24, so single precision holds each sum exactly.
+void add(float& count, double days) { count = static_cast<float>(count + days); }
+
+void addMonths(ProgramState& s, std::int32_t first, std::int32_t last) {
+  for (std::int32_t i = first; i <= last; ++i) add(s.dayCount, s.lengthOfMonth(i));
+}
+
+}  // namespace
+
+bool isLeapYear(std::int32_t year) { return year % 4 == 0 && year % 100 != 0; }
+
+std::int32_t leapYearsBetween(std::int32_t after, std::int32_t through) {
+  const auto multiples = [&](std::int32_t k) { return floorDiv(through, k) - floorDiv(after, k); };
+  return multiples(4) - multiples(100);
+}
+
+std::int32_t daysOfYears(std::int32_t first, std::int32_t last) {
+  if (last < first) return 0;
+  return 365 * (last - first + 1) + leapYearsBetween(first - 1, last);
+}
+
+void countDays(ProgramState& s) {
+  s.refYear = 1900;
+  s.refMonth = 12;
+  s.refDay = 30;
+  const bool beforeReferenceDay =
+      static_cast<float>(s.month) < s.refMonth || static_cast<float>(s.day) < s.refDay;
+  if (static_cast<float>(s.year) < s.refYear) {
+    s.countsBack = true;
+    countDaysBack(s);
+  } else if (static_cast<float>(s.year) == s.refYear && beforeReferenceDay) {
+    s.countsBack = true;
+    countDaysBackInReferenceYear(s);
+  } else {
+    s.countsBack = false;
+    countDaysForward(s);
+  }
+}
+
+void countDaysForward(ProgramState& s) {
+  s.dayCount = 0;
+  const std::int16_t yearsBetween = toWhole(static_cast<double>(s.year) - s.refYear - 1);
+  if (yearsBetween < 0) {
+    // The reference year itself, from the reference day on.
+    addMonths(s, toWhole(s.refMonth), s.month);
+    add(s.dayCount, -static_cast<double>(s.refDay) - s.lengthOfMonth(s.month) + s.day);
+    return;
+  }
+  if (yearsBetween != 0) add(s.dayCount, daysOfYears(toWhole(s.refYear + 1), s.year - 1));
+  s.setFebruary(februaryLength(toLongWhole(s.refYear)));
+  addMonths(s, toWhole(s.refMonth), 12);
+  add(s.dayCount, -static_cast<double>(s.refDay));
+  s.setFebruary(februaryLength(s.year));
+  addMonths(s, 1, s.month);
+  add(s.dayCount, -static_cast<double>(s.lengthOfMonth(s.month)) + s.day);
+}
+
+void countDaysBack(ProgramState& s) {
+  s.dayCount = 0;
+  add(s.dayCount, daysOfYears(s.year + 1, toWhole(s.refYear - 1)));
+  s.setFebruary(februaryLength(toLongWhole(s.refYear)));
+  if (s.refMonth != 1) addMonths(s, 1, toWhole(s.refMonth - 1));
+  add(s.dayCount, s.refDay);
+  s.setFebruary(februaryLength(s.year));
+  if (s.month != 12) addMonths(s, s.month + 1, 12);
+  add(s.dayCount, static_cast<double>(s.lengthOfMonth(s.month)) - s.day);
+}
+
+void countDaysBackInReferenceYear(ProgramState& s) {
+  s.dayCount = 0;
+  s.setFebruary(februaryLength(toLongWhole(s.refYear)));
+  addMonths(s, s.month, toWhole(s.refMonth - 1));
+  add(s.dayCount, static_cast<double>(s.refDay) - s.day);
+}
+
+std::int16_t selectWeekday(const ProgramState& s) {
+  const std::int32_t r = toLongWhole(s.dayCount) % 7;
+  return static_cast<std::int16_t>(s.countsBack ? 7 - r : r);
+}
+
+}  // namespace tolbrix::report

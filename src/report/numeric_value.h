@@ -1,0 +1,16 @@
+#pragma once
+
+#include <source_location>
+#include <string_view>
+
+namespace tolbrix::report {
+
+// The value of the longest number at the start of `text`; whatever follows is ignored and a text
+// that does not start with a number reads 0. Decimal numbers may hold blanks anywhere and an "E"
+// or "D" exponent; "&H" and "&O" (or a bare "&") start hexadecimal and octal numbers. A trailing
+// "%" or "&" type mark that the number does not fit is "Type mismatch"; a decimal beyond the
+// double range is "Overflow".
+double numericValue(std::string_view text,
+                    std::source_location where = std::source_location::current());
+
+}  // namespace tolbrix::report
