@@ -1,0 +1,75 @@
+#include "report/whole_number.h"
+
+#include <gtest/gtest.h>
+
+#include <cfenv>
+#include <limits>
+#include <optional>
+
+#include "report/run_time_error.h"
+
+namespace tolbrix::report {
+namespace {
+
+struct WholeCase {
+  double value;
+  std::optional<std::int32_t> whole;  // nullopt: "Overflow"
+};
+
+class ToWholeTest : public ::testing::TestWithParam<WholeCase> {};
+
+TEST_P(ToWholeTest, RoundsHalfToEvenThenTestsTheRange) {
+  const WholeCase& c = GetParam();
+  if (c.whole) {
+    EXPECT_EQ(toWhole(c.value), *c.whole) << c.value;
+  } else {
+    EXPECT_THROW((void)toWhole(c.value), RunTimeError) << c.value;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boundaries, ToWholeTest,
+    ::testing::Values(WholeCase{0.5, 0}, WholeCase{1.5, 2}, WholeCase{2.5, 2},
+                      WholeCase{-2.5, -2}, WholeCase{-0.5, 0}, WholeCase{0.49999999999999994, 0},
+                      WholeCase{2.5000000000000004, 3}, WholeCase{32767.4, 32767},
+                      WholeCase{32767.5, std::nullopt}, WholeCase{-32768.5, -32768},
+                      WholeCase{-32768.50000001, std::nullopt}, WholeCase{1e300, std::nullopt},
+                      WholeCase{-1e300, std::nullopt},
+                      WholeCase{std::numeric_limits<double>::infinity(), std::nullopt}));
+
+struct LongCase {
+  double value;
+  std::optional<std::int32_t> whole;
+};
+
+class ToLongWholeTest : public ::testing::TestWithParam<LongCase> {};
+
+TEST_P(ToLongWholeTest, RoundsHalfToEvenThenTestsTheRange) {
+  const LongCase& c = GetParam();
+  if (c.whole) {
+    EXPECT_EQ(toLongWhole(c.value), *c.whole) << c.value;
+  } else {
+    EXPECT_THROW((void)toLongWhole(c.value), RunTimeError) << c.value;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boundaries, ToLongWholeTest,
+    ::testing::Values(LongCase{2147483647.4, 2147483647}, LongCase{2147483647.5, std::nullopt},
+                      LongCase{-2147483648.5, -2147483648}, LongCase{-2147483649.0, std::nullopt},
+                      LongCase{12662504.0, 12662504}, LongCase{3.5, 4}));
+
+// The caller's rounding mode must not change the result.
+TEST(ToWholeRoundingModeTest, IgnoresTheCurrentRoundingMode) {
+  const int saved = std::fegetround();
+  std::fesetround(FE_UPWARD);
+  const std::int16_t up = toWhole(2.5);
+  std::fesetround(FE_DOWNWARD);
+  const std::int16_t down = toWhole(-2.5);
+  std::fesetround(saved);
+  EXPECT_EQ(up, 2);
+  EXPECT_EQ(down, -2);
+}
+
+}  // namespace
+}  // namespace tolbrix::report
