@@ -31,7 +31,7 @@ ExitCode RunFrame::startRun(std::span<const char* const> arguments) {
   outputIsConsole_ = platform_.terminal.outputIsConsole();
   inputIsConsole_ = platform_.terminal.inputIsConsole();
   try {
-    if (const ExitCode failed = reserveRunMemory(); failed != ExitCode::success) return failed;
+    reserveRunMemory();
     report::runDateReport(state_, platform::commandTail(arguments), platform_.console,
                           platform_.tones);
   } catch (const RunTimeError& error) {
@@ -40,14 +40,13 @@ ExitCode RunFrame::startRun(std::span<const char* const> arguments) {
   return endRun();
 }
 
-ExitCode RunFrame::reserveRunMemory(std::source_location where) {
+void RunFrame::reserveRunMemory(std::source_location where) {
   try {
     state_.dateArgument.reserve(kTextStore);
     platform_.tones.reset();
   } catch (const std::bad_alloc&) {
-    return raiseFatalError(messageOf(RunTimeErrorNumber::outOfMemory), callSiteOf(where));
+    raise(RunTimeErrorNumber::outOfMemory, where);
   }
-  return ExitCode::success;
 }
 
 ExitCode RunFrame::endRun() {

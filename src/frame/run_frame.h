@@ -46,7 +46,8 @@ class RunFrame {
  private:
   ExitCode endSequence();
   ExitCode lowerLayerFailure(std::string_view code, std::string_view explanation);
-  ExitCode reserveRunMemory(std::source_location where = std::source_location::current());
+  // The text store and the note buffer; "Out of memory" when they cannot be had.
+  void reserveRunMemory(std::source_location where = std::source_location::current());
   void keyPrompt();
 
   RunPlatform& platform_;
