@@ -13,11 +13,9 @@ CallSite siteOfFailure(const char* argument) {
   report::ProgramState state;
   report::fillTables(state);
   state.dateArgument = argument;
-  try {
-    report::readDateArgument(state);
-  } catch (const RunTimeError& e) {
-    return callSiteOf(e.where);
-  }
+  Fault fault;
+  report::readDateArgument(state, fault);
+  if (fault) return callSiteOf(fault.error()->where);
   ADD_FAILURE() << argument << " did not fail";
   return {};
 }
@@ -31,8 +29,8 @@ TEST(CallSiteTest, NamesTheReadersFileAndTheLineOfTheCall) {
     EXPECT_EQ(kCallSiteFiles.at(site.segment), "src/report/date_reader.cpp");
   }
   EXPECT_LT(month.offset, day.offset);
-  EXPECT_LT(day.offset, year.offset);
-  EXPECT_EQ(year, yearField) << "the year's field and its number are read on one line";
+  EXPECT_LT(day.offset, yearField.offset);
+  EXPECT_LT(yearField.offset, year.offset);
 }
 
 TEST(CallSiteTest, AFileOutsideTheTableGetsSegmentZero) {

@@ -1,6 +1,5 @@
 #include "frame/run_frame.h"
 
-#include <cfenv>
 #include <cstring>
 #include <new>
 
@@ -22,30 +21,27 @@ std::uint16_t messageOf(RunTimeErrorNumber number) {
 
 }  // namespace
 
-bool setUpArithmetic() { return std::fesetround(FE_TONEAREST) == 0; }
-
 ExitCode RunFrame::startRun(std::span<const char* const> arguments) {
-  if (!platform_.arithmetic()) {
-    return lowerLayerFailure("R6002", "- floating point not loaded");
-  }
   outputIsConsole_ = platform_.terminal.outputIsConsole();
   inputIsConsole_ = platform_.terminal.inputIsConsole();
-  try {
-    reserveRunMemory();
+  Fault fault;
+  reserveRunMemory(fault);
+  if (!fault) {
     report::runDateReport(state_, platform::commandTail(arguments), platform_.console,
-                          platform_.tones);
-  } catch (const RunTimeError& error) {
-    return raiseFatalError(messageOf(error.number), callSiteOf(error.where));
+                          platform_.tones, fault);
+  }
+  if (const auto& error = fault.error()) {
+    return raiseFatalError(messageOf(error->number), callSiteOf(error->where));
   }
   return endRun();
 }
 
-void RunFrame::reserveRunMemory(std::source_location where) {
+void RunFrame::reserveRunMemory(Fault& fault, std::source_location where) {
   try {
     state_.dateArgument.reserve(kTextStore);
     platform_.tones.reset();
   } catch (const std::bad_alloc&) {
-    raise(RunTimeErrorNumber::outOfMemory, where);
+    fault.raise(RunTimeErrorNumber::outOfMemory, where);
   }
 }
 
@@ -86,16 +82,6 @@ void RunFrame::keyPrompt() {
   platform_.terminal.awaitKey();
   console.printLine("");
   console.flush();
-}
-
-ExitCode RunFrame::lowerLayerFailure(std::string_view code, std::string_view explanation) {
-  platform::Console& console = platform_.console;
-  console.printLine("");
-  console.printText("run-time error ");
-  console.printLine(code);
-  console.printLine(explanation);
-  console.flush();
-  return ExitCode::lowerLayerFailure;
 }
 
 }  // namespace tolbrix::frame

@@ -9,14 +9,12 @@
 #include "platform/terminal.h"
 #include "platform/tone_player.h"
 #include "report/program_state.h"
+#include "report/run_time_error.h"
 
 namespace tolbrix::frame {
 
 // Exit codes: 0 after every report, 255 only when the frame's own lower layer fails.
 enum class ExitCode : int { success = 0, lowerLayerFailure = 255 };
-
-// Sets up real arithmetic for the run (nearest, halves to even); false when that fails.
-bool setUpArithmetic();
 
 // What the frame needs of the system; main wires the real ones, tests fakes.
 struct RunPlatform {
@@ -24,7 +22,6 @@ struct RunPlatform {
   platform::Console& errors;   // standard error: only the frame's own write-error notice
   platform::TonePlayer& tones;
   platform::Terminal& terminal;
-  bool (*arithmetic)() = &setUpArithmetic;
 };
 
 // The run-time frame: start, the date report, and one of its two ends.
@@ -45,9 +42,9 @@ class RunFrame {
 
  private:
   ExitCode endSequence();
-  ExitCode lowerLayerFailure(std::string_view code, std::string_view explanation);
   // The text store and the note buffer; "Out of memory" when they cannot be had.
-  void reserveRunMemory(std::source_location where = std::source_location::current());
+  void reserveRunMemory(Fault& fault,
+                        std::source_location where = std::source_location::current());
   void keyPrompt();
 
   RunPlatform& platform_;

@@ -99,7 +99,8 @@ INSTANTIATE_TEST_SUITE_P(Terminals, KeyPromptTest,
 TEST(RunFrameTest, QueuedTonesFinishBeforeThePrompt) {
   FrameRun run(true, true);
   run.tones.reset();
-  run.tones.soundTone(1000, 2);
+  Fault fault;
+  run.tones.soundTone(1000, 2, fault);
   EXPECT_EQ(run.frame.raiseFatalError(0x1005, CallSite{}), ExitCode::success);
   EXPECT_LT(run.positionOf("drain"), run.positionOf("print Hit any key to return to system"));
   EXPECT_LT(run.positionOf("silence"), run.positionOf("await key"));
@@ -117,14 +118,6 @@ TEST(RunFrameTest, AFailedWriteIsALowerLayerFailure) {
   run.console.failWith(ENOSPC);
   EXPECT_EQ(run.run({"12/25/1990"}), ExitCode::lowerLayerFailure);
   EXPECT_EQ(run.errors.bytes(), "tolbrix: write error: No space left on device\n");
-}
-
-TEST(RunFrameTest, ArithmeticThatCannotBeSetUpEndsWith255) {
-  FrameRun run(true, true);
-  run.platform.arithmetic = [] { return false; };
-  EXPECT_EQ(run.run({"12/25/1990"}), ExitCode::lowerLayerFailure);
-  EXPECT_EQ(run.console.bytes(), "\r\nrun-time error R6002\r\n- floating point not loaded\r\n");
-  EXPECT_FALSE(run.sawEvent("await key"));
 }
 
 }  // namespace

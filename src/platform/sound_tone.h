@@ -20,11 +20,15 @@ class SoundTone {
   virtual ~SoundTone() = default;
 
   // `frequency` 37 to 32767 Hz, or 0 for a pause; `ticks` 0 to 65535, where 0 silences at once
-  // and drops what is queued. Anything else is "Illegal function call", raised at `where`.
-  void soundTone(std::int16_t frequency, float ticks,
+  // and drops what is queued. Anything else is "Illegal function call", raised into `fault` at
+  // `where`, and nothing is queued.
+  void soundTone(std::int16_t frequency, float ticks, Fault& fault,
                  std::source_location where = std::source_location::current()) {
-    if (!isAcceptable(frequency, ticks)) raise(RunTimeErrorNumber::illegalFunctionCall, where);
-    queueTone(frequency, ticks);
+    if (isAcceptable(frequency, ticks)) {
+      queueTone(frequency, ticks);
+    } else {
+      fault.raise(RunTimeErrorNumber::illegalFunctionCall, where);
+    }
   }
 
   static constexpr bool isAcceptable(std::int16_t frequency, float ticks) {

@@ -34,6 +34,8 @@ class TonePlayerTest : public ::testing::Test {
  protected:
   TonePlayerTest() { player.reset(); }
 
+  Fault fault;
+
   ToneOutputOpener opener(bool audible = true) {
     return [this, audible]() -> std::unique_ptr<ToneOutput> {
       ++opened;
@@ -62,8 +64,8 @@ TEST_F(TonePlayerTest, OpensTheOutputOnlyWhenATonesIsRequested) {
 TEST_F(TonePlayerTest, QueuesBackToBackFromTheNextTickWithoutWaiting) {
   const ToneTime resetAt = clock.now();
   clock.advance(milliseconds(3));
-  player.soundTone(1000, 2);
-  player.soundTone(500, 4);
+  player.soundTone(1000, 2, fault);
+  player.soundTone(500, 4, fault);
   EXPECT_TRUE(clock.sleeps().empty()) << "both requests return at once";
   ASSERT_EQ(played.size(), 2U);
   EXPECT_EQ(played[0].frequency, 1000);
@@ -75,17 +77,17 @@ TEST_F(TonePlayerTest, QueuesBackToBackFromTheNextTickWithoutWaiting) {
 }
 
 TEST_F(TonePlayerTest, ARequestWhileAToneSoundsWaitsUntilItIsAboutToEnd) {
-  player.soundTone(1000, 4);
+  player.soundTone(1000, 4, fault);
   clock.advance(TonePlayer::kTick + milliseconds(10));  // the first tone now sounds
-  player.soundTone(500, 4);
+  player.soundTone(500, 4, fault);
   ASSERT_EQ(clock.sleeps().size(), 1U);
   EXPECT_EQ(clock.sleeps()[0], played[0].end - TonePlayer::kTick);
   EXPECT_EQ(played[1].start, played[0].end);
 }
 
 TEST_F(TonePlayerTest, FinishWaitsForTheLastToneThenDrainsAndSilences) {
-  player.soundTone(1000, 2);
-  player.soundTone(500, 4);
+  player.soundTone(1000, 2, fault);
+  player.soundTone(500, 4, fault);
   player.finish();
   ASSERT_FALSE(clock.sleeps().empty());
   EXPECT_EQ(clock.sleeps().back(), played[1].end);
@@ -93,9 +95,9 @@ TEST_F(TonePlayerTest, FinishWaitsForTheLastToneThenDrainsAndSilences) {
 }
 
 TEST_F(TonePlayerTest, ALengthOfZeroSilencesAtOnceAndDropsTheQueue) {
-  player.soundTone(1000, 2);
-  player.soundTone(500, 4);
-  player.soundTone(440, 0);
+  player.soundTone(1000, 2, fault);
+  player.soundTone(500, 4, fault);
+  player.soundTone(440, 0, fault);
   EXPECT_EQ(log.events, std::vector<std::string>{"silence"});
   const ToneTime before = clock.now();
   player.finish();
@@ -103,9 +105,9 @@ TEST_F(TonePlayerTest, ALengthOfZeroSilencesAtOnceAndDropsTheQueue) {
 }
 
 TEST_F(TonePlayerTest, AGapAfterTheQueueRanDryStartsAtTheNextTickAgain) {
-  player.soundTone(1000, 1);
+  player.soundTone(1000, 1, fault);
   clock.advance(std::chrono::seconds(1));
-  player.soundTone(500, 1);
+  player.soundTone(500, 1, fault);
   ASSERT_EQ(played.size(), 2U);
   EXPECT_GE(played[1].start, clock.now());
   EXPECT_LT(played[1].start, clock.now() + TonePlayer::kTick + ToneTime{1});
@@ -117,9 +119,10 @@ TEST(SilentTonePlayerTest, NothingThatCannotSoundIsWaitedFor) {
   EventLog log;
   TonePlayer player(clock, [&log] { return std::make_unique<testing::FakeToneOutput>(&log, false); });
   player.reset();
+  Fault fault;
   const ToneTime before = clock.now();
-  player.soundTone(1000, 2);
-  player.soundTone(500, 4);
+  player.soundTone(1000, 2, fault);
+  player.soundTone(500, 4, fault);
   player.finish();
   EXPECT_EQ(clock.now(), before);
   EXPECT_TRUE(clock.sleeps().empty());
@@ -140,15 +143,11 @@ TEST_P(ToneBoundsTest, AcceptsOnlyTheDocumentedRange) {
   TonePlayer player(clock, [&] { return std::make_unique<ScheduleOutput>(played, log); });
   player.reset();
   const Request& r = GetParam();
-  if (r.acceptable) {
-    EXPECT_NO_THROW(player.soundTone(r.frequency, r.ticks));
-  } else {
-    try {
-      player.soundTone(r.frequency, r.ticks);
-      FAIL() << r.frequency << " Hz " << r.ticks << " ticks";
-    } catch (const RunTimeError& e) {
-      EXPECT_EQ(e.number, RunTimeErrorNumber::illegalFunctionCall);
-    }
+  Fault fault;
+  player.soundTone(r.frequency, r.ticks, fault);
+  ASSERT_EQ(static_cast<bool>(fault), !r.acceptable) << r.frequency << " Hz " << r.ticks;
+  if (fault) {
+    EXPECT_EQ(fault.error()->number, RunTimeErrorNumber::illegalFunctionCall);
     EXPECT_TRUE(played.empty());
   }
 }

@@ -11,32 +11,36 @@ namespace {
 
 // The first "-" and the first "/" from `start` on; their positions are added, not chosen between,
 // so a text holding both kinds of separator reads a field from an unexpected place.
-std::int16_t separatorSum(std::int16_t start, std::string_view text) {
-  return static_cast<std::int16_t>(findFrom(start, text, '-') + findFrom(start, text, '/'));
+std::int16_t separatorSum(std::int16_t start, std::string_view text, Fault& fault) {
+  return static_cast<std::int16_t>(findFrom(start, text, '-', fault) +
+                                   findFrom(start, text, '/', fault));
 }
 
 }  // namespace
 
-void readDateArgument(ProgramState& state) {
+void readDateArgument(ProgramState& state, Fault& fault) {
   const std::string_view text = state.dateArgument;
   state.badDate = true;
   const auto n = static_cast<std::int16_t>(text.size());
   if (n < 8 || n > 10) return;
 
-  state.month = toWhole(numericValue(text));
-  if (state.month < 1 || state.month > 12) return;
+  state.month = toWhole(numericValue(text, fault), fault);
+  if (fault || state.month < 1 || state.month > 12) return;
 
-  const std::int16_t p = separatorSum(1, text);
+  const std::int16_t p = separatorSum(1, text, fault);
   if (p == 0) return;
 
   const auto dayStart = static_cast<std::int16_t>(p + 1);
-  state.day = toWhole(numericValue(midText(text, dayStart, 2)));
-  if (state.day < 1 || static_cast<float>(state.day) > state.lengthOfMonth(state.month)) return;
+  state.day = toWhole(numericValue(midText(text, dayStart, 2, fault), fault), fault);
+  if (fault || state.day < 1) return;
+  if (static_cast<float>(state.day) > state.lengthOfMonth(state.month)) return;
 
-  const std::int16_t q = separatorSum(dayStart, text);
+  const std::int16_t q = separatorSum(dayStart, text, fault);
   if (q == 0) return;
 
-  state.year = toWhole(numericValue(rightText(text, static_cast<std::int16_t>(n - q))));
+  const std::string_view yearField = rightText(text, static_cast<std::int16_t>(n - q), fault);
+  state.year = toWhole(numericValue(yearField, fault), fault);
+  if (fault) return;
   state.badDate = false;
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "report/program_state.h"
+#include "report/run_time_error.h"
 
 namespace tolbrix::report {
 
 // Reads `dateArgument` as month, day and year separated by "/" or "-". Leaves `badDate` false
 // with `month`, `day` and `year` set when it is a date; checks only the length, the month and the
-// day against `monthLength`. May throw RunTimeError while reading a number.
-void readDateArgument(ProgramState& state);
+// day against `monthLength`. A run-time error while reading a number goes into `fault`.
+void readDateArgument(ProgramState& state, Fault& fault);
 
 }  // namespace tolbrix::report

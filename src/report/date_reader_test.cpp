@@ -39,16 +39,14 @@ TEST_P(DateReaderTest, ReadsAsWritten) {
   ProgramState state;
   fillTables(state);
   state.dateArgument = c.argument;
+  Fault fault;
+  readDateArgument(state, fault);
   if (c.error) {
-    try {
-      readDateArgument(state);
-      FAIL() << "expected run-time error " << static_cast<int>(*c.error);
-    } catch (const RunTimeError& e) {
-      EXPECT_EQ(e.number, *c.error);
-    }
+    ASSERT_TRUE(fault) << "expected run-time error " << static_cast<int>(*c.error);
+    EXPECT_EQ(fault.error()->number, *c.error);
     return;
   }
-  readDateArgument(state);
+  ASSERT_FALSE(fault) << static_cast<int>(fault.error()->number);
   ASSERT_EQ(state.badDate, !c.accepted.has_value());
   if (c.accepted) {
     EXPECT_EQ(state.month, c.accepted->month);
@@ -105,11 +103,12 @@ TEST(DateReaderTest, StoresEachFieldBeforeTestingIt) {
   fillTables(state);
   state.year = 77;
   state.dateArgument = "13/01/1990";
-  readDateArgument(state);
+  Fault fault;
+  readDateArgument(state, fault);
   EXPECT_EQ(state.month, 13);
 
   state.dateArgument = "12/32/1990";
-  readDateArgument(state);
+  readDateArgument(state, fault);
   EXPECT_EQ(state.month, 12);
   EXPECT_EQ(state.day, 32);
   EXPECT_EQ(state.year, 77);
@@ -122,7 +121,8 @@ TEST(DateReaderTest, ChecksTheDayAgainstTheTableAsFilled) {
   fillTables(state);
   state.setFebruary(28);
   state.dateArgument = "02/29/1999";
-  readDateArgument(state);
+  Fault fault;
+  readDateArgument(state, fault);
   EXPECT_TRUE(state.badDate);
 }
 

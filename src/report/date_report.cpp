@@ -10,20 +10,23 @@ constexpr std::array<float, 13> kMonthLengths{0, 31, 29, 31, 30, 31, 30, 31, 31,
 constexpr std::array<std::string_view, 8> kDayNames{
     "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
 
-void reportBadDate(platform::Console& console, platform::SoundTone& speaker) {
-  speaker.soundTone(1000, 2);
-  speaker.soundTone(500, 4);
+void reportBadDate(platform::Console& console, platform::SoundTone& speaker, Fault& fault) {
+  speaker.soundTone(1000, 2, fault);
+  speaker.soundTone(500, 4, fault);
+  if (fault) return;
   console.printLine(kBadDateNotice);
   console.printLine("");
 }
 
-void reportWeekday(const ProgramState& state, platform::Console& console) {
+void reportWeekday(const ProgramState& state, platform::Console& console, Fault& fault) {
+  const std::int16_t weekday = selectWeekday(state, fault);
+  if (fault) return;
   console.printText("A ");
   for (const SeasonRule& rule : seasonWords) {
     if (state.month > rule.above && state.month < rule.below) console.printText(rule.word);
   }
   console.printText(" ");
-  console.printLine(state.dayName.at(static_cast<std::size_t>(selectWeekday(state))));
+  console.printLine(state.dayName.at(static_cast<std::size_t>(weekday)));
 }
 
 }  // namespace
@@ -34,17 +37,19 @@ void fillTables(ProgramState& state) {
 }
 
 void runDateReport(ProgramState& state, std::string_view tail, platform::Console& console,
-                   platform::SoundTone& speaker) {
+                   platform::SoundTone& speaker, Fault& fault) {
   fillTables(state);
   state.dateArgument = tail;
   console.printLine("");
-  readDateArgument(state);
+  readDateArgument(state, fault);
+  if (fault) return;
   if (state.badDate) {
-    reportBadDate(console, speaker);
+    reportBadDate(console, speaker, fault);
     return;
   }
-  countDays(state);
-  reportWeekday(state, console);
+  countDays(state, fault);
+  if (fault) return;
+  reportWeekday(state, console, fault);
 }
 
 }  // namespace tolbrix::report

@@ -35,8 +35,8 @@ inline constexpr std::string_view kBadDateNotice = "Illegal date !.... specify M
 void fillTables(ProgramState& state);
 
 // The program itself: the empty line, then the sentence for a date or the tones and the notice
-// for anything else. Returns when the run is to end normally; a failing step throws RunTimeError.
+// for anything else. Returns when the run is to end: normally, or with the error in `fault`.
 void runDateReport(ProgramState& state, std::string_view tail, platform::Console& console,
-                   platform::SoundTone& speaker);
+                   platform::SoundTone& speaker, Fault& fault);
 
 }  // namespace tolbrix::report

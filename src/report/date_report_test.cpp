@@ -31,8 +31,11 @@ struct ReportRun {
   FakeConsole console{&log};
   RecordingSpeaker speaker{log};
   ProgramState state;
+  Fault fault;
 
-  explicit ReportRun(const std::string& tail) { runDateReport(state, tail, console, speaker); }
+  explicit ReportRun(const std::string& tail) {
+    runDateReport(state, tail, console, speaker, fault);
+  }
 };
 
 struct SentenceCase {

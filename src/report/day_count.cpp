@@ -32,7 +32,7 @@ std::int32_t daysOfYears(std::int32_t first, std::int32_t last) {
   return 365 * (last - first + 1) + leapYearsBetween(first - 1, last);
 }
 
-void countDays(ProgramState& s) {
+void countDays(ProgramState& s, Fault& fault) {
   s.refYear = 1900;
   s.refMonth = 12;
   s.refDay = 30;
@@ -40,54 +40,54 @@ void countDays(ProgramState& s) {
       static_cast<float>(s.month) < s.refMonth || static_cast<float>(s.day) < s.refDay;
   if (static_cast<float>(s.year) < s.refYear) {
     s.countsBack = true;
-    countDaysBack(s);
+    countDaysBack(s, fault);
   } else if (static_cast<float>(s.year) == s.refYear && beforeReferenceDay) {
     s.countsBack = true;
-    countDaysBackInReferenceYear(s);
+    countDaysBackInReferenceYear(s, fault);
   } else {
     s.countsBack = false;
-    countDaysForward(s);
+    countDaysForward(s, fault);
   }
 }
 
-void countDaysForward(ProgramState& s) {
+void countDaysForward(ProgramState& s, Fault& fault) {
   s.dayCount = 0;
-  const std::int16_t yearsBetween = toWhole(static_cast<double>(s.year) - s.refYear - 1);
+  const std::int16_t yearsBetween = toWhole(static_cast<double>(s.year) - s.refYear - 1, fault);
   if (yearsBetween < 0) {
     // The reference year itself, from the reference day on.
-    addMonths(s, toWhole(s.refMonth), s.month);
+    addMonths(s, toWhole(s.refMonth, fault), s.month);
     add(s.dayCount, -static_cast<double>(s.refDay) - s.lengthOfMonth(s.month) + s.day);
     return;
   }
-  if (yearsBetween != 0) add(s.dayCount, daysOfYears(toWhole(s.refYear + 1), s.year - 1));
-  s.setFebruary(februaryLength(toLongWhole(s.refYear)));
-  addMonths(s, toWhole(s.refMonth), 12);
+  if (yearsBetween != 0) add(s.dayCount, daysOfYears(toWhole(s.refYear + 1, fault), s.year - 1));
+  s.setFebruary(februaryLength(toLongWhole(s.refYear, fault)));
+  addMonths(s, toWhole(s.refMonth, fault), 12);
   add(s.dayCount, -static_cast<double>(s.refDay));
   s.setFebruary(februaryLength(s.year));
   addMonths(s, 1, s.month);
   add(s.dayCount, -static_cast<double>(s.lengthOfMonth(s.month)) + s.day);
 }
 
-void countDaysBack(ProgramState& s) {
+void countDaysBack(ProgramState& s, Fault& fault) {
   s.dayCount = 0;
-  add(s.dayCount, daysOfYears(s.year + 1, toWhole(s.refYear - 1)));
-  s.setFebruary(februaryLength(toLongWhole(s.refYear)));
-  if (s.refMonth != 1) addMonths(s, 1, toWhole(s.refMonth - 1));
+  add(s.dayCount, daysOfYears(s.year + 1, toWhole(s.refYear - 1, fault)));
+  s.setFebruary(februaryLength(toLongWhole(s.refYear, fault)));
+  if (s.refMonth != 1) addMonths(s, 1, toWhole(s.refMonth - 1, fault));
   add(s.dayCount, s.refDay);
   s.setFebruary(februaryLength(s.year));
   if (s.month != 12) addMonths(s, s.month + 1, 12);
   add(s.dayCount, static_cast<double>(s.lengthOfMonth(s.month)) - s.day);
 }
 
-void countDaysBackInReferenceYear(ProgramState& s) {
+void countDaysBackInReferenceYear(ProgramState& s, Fault& fault) {
   s.dayCount = 0;
-  s.setFebruary(februaryLength(toLongWhole(s.refYear)));
-  addMonths(s, s.month, toWhole(s.refMonth - 1));
+  s.setFebruary(februaryLength(toLongWhole(s.refYear, fault)));
+  addMonths(s, s.month, toWhole(s.refMonth - 1, fault));
   add(s.dayCount, static_cast<double>(s.refDay) - s.day);
 }
 
-std::int16_t selectWeekday(const ProgramState& s) {
-  const std::int32_t r = toLongWhole(s.dayCount) % 7;
+std::int16_t selectWeekday(const ProgramState& s, Fault& fault) {
+  const std::int32_t r = toLongWhole(s.dayCount, fault) % 7;
   return static_cast<std::int16_t>(s.countsBack ? 7 - r : r);
 }
 

@@ -16,12 +16,21 @@ ProgramState counted(std::int32_t year, std::int32_t month, std::int32_t day) {
   state.year = static_cast<std::int16_t>(year);
   state.month = static_cast<std::int16_t>(month);
   state.day = static_cast<std::int16_t>(day);
-  countDays(state);
+  Fault fault;
+  countDays(state, fault);
+  EXPECT_FALSE(fault) << year << "-" << month << "-" << day;
   return state;
 }
 
+std::int16_t weekdayIndex(const ProgramState& state) {
+  Fault fault;
+  const std::int16_t index = selectWeekday(state, fault);
+  EXPECT_FALSE(fault);
+  return index;
+}
+
 const std::string& weekdayName(const ProgramState& state) {
-  return state.dayName.at(static_cast<std::size_t>(selectWeekday(state)));
+  return state.dayName.at(static_cast<std::size_t>(weekdayIndex(state)));
 }
 
 struct CountCase {
@@ -39,7 +48,7 @@ TEST_P(DayCountTest, CountsFromTheReferenceSunday) {
   const ProgramState state = counted(c.year, c.month, c.day);
   EXPECT_EQ(state.countsBack, c.back);
   EXPECT_EQ(state.dayCount, c.dayCount);
-  EXPECT_EQ(selectWeekday(state), c.index);
+  EXPECT_EQ(weekdayIndex(state), c.index);
   EXPECT_EQ(weekdayName(state), c.name);
 }
 
@@ -123,7 +132,7 @@ TEST(DaysOfYearsTest, EqualsTheYearByYearSumForEveryYear) {
   }
 }
 
-std::int32_t weekdayNumber(const ProgramState& state) { return selectWeekday(state) % 7; }
+std::int32_t weekdayNumber(const ProgramState& state) { return weekdayIndex(state) % 7; }
 
 std::int32_t lengthInYear(std::int32_t year, std::int32_t month) {
   ProgramState state;

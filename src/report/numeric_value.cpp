@@ -1,12 +1,11 @@
 #include "report/numeric_value.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <limits>
 #include <string>
-
-#include "report/run_time_error.h"
 
 namespace tolbrix::report {
 namespace {
@@ -90,44 +89,39 @@ void readExponent(Cursor& cursor, DecimalText& number) {
   number.exponent = negative ? -magnitude : magnitude;
 }
 
-// Correctly rounded by the standard library; only the rules of what may be written are ours.
-double decimalValue(const DecimalText& number, const std::source_location& where) {
+// Correctly rounded by the C library; only the rules of what may be written are ours. strtod
+// rather than from_chars: from_chars would pull in libm, and loading it costs more than a run.
+double decimalValue(const DecimalText& number, Fault& fault, const std::source_location& where) {
   const auto firstSignificant = number.digits.find_first_not_of('0');
   if (firstSignificant == std::string::npos) return number.negative ? -0.0 : 0.0;
-  const std::string_view significant = std::string_view(number.digits).substr(firstSignificant);
-  const long scale = static_cast<long>(number.exponent) - number.pointShift;
   std::string normal(number.negative ? "-" : "");
-  normal.append(significant).append("e").append(std::to_string(scale));
-  double value = 0;
-  const auto result = std::from_chars(normal.data(), normal.data() + normal.size(), value);
-  if (result.ec == std::errc::result_out_of_range) {
-    // Either side of the double range: far below it is 0, far above it is an overflow.
-    const long magnitude = scale + static_cast<long>(significant.size());
-    if (magnitude > 0) raise(RunTimeErrorNumber::overflow, where);
-    return number.negative ? -0.0 : 0.0;
-  }
-  return value;
+  normal.append(std::string_view(number.digits).substr(firstSignificant));
+  normal.append("e").append(std::to_string(static_cast<long>(number.exponent) - number.pointShift));
+  // Below the double range it is a subnormal or 0, no error; above, it rounds to infinity.
+  const double value = std::strtod(normal.c_str(), nullptr);
+  if (!std::isinf(value)) return value;
+  fault.raise(RunTimeErrorNumber::overflow, where);
+  return 0;
 }
 
 bool fitsRange(double value, double least, double most) { return value >= least && value <= most; }
 
-void checkDecimalTypeMark(Cursor& cursor, const DecimalText& number, double value,
-                          const std::source_location& where) {
-  const char mark = nextVisible(cursor);
-  bool fits = true;
-  if (mark == '%') fits = number.isWhole() && fitsRange(value, -32768.0, 32767.0);
-  if (mark == '&') fits = number.isWhole() && fitsRange(value, -2147483648.0, 2147483647.0);
-  if (!fits) raise(RunTimeErrorNumber::typeMismatch, where);
+bool fitsDecimalTypeMark(char mark, const DecimalText& number, double value) {
+  if (mark == '%') return number.isWhole() && fitsRange(value, -32768.0, 32767.0);
+  if (mark == '&') return number.isWhole() && fitsRange(value, -2147483648.0, 2147483647.0);
+  return true;
 }
 
-double readDecimal(Cursor& cursor, const std::source_location& where) {
+double readDecimal(Cursor& cursor, Fault& fault, const std::source_location& where) {
   DecimalText number;
   number.negative = readSign(cursor);
   readMantissa(cursor, number);
   readExponent(cursor, number);
-  const double value = decimalValue(number, where);
-  checkDecimalTypeMark(cursor, number, value, where);
-  return value;
+  const double value = decimalValue(number, fault, where);
+  if (fault) return 0;
+  if (fitsDecimalTypeMark(nextVisible(cursor), number, value)) return value;
+  fault.raise(RunTimeErrorNumber::typeMismatch, where);
+  return 0;
 }
 
 int digitValue(char c, int base) {
@@ -139,7 +133,7 @@ int digitValue(char c, int base) {
 }
 
 // "&H" (hexadecimal), "&O" or a bare "&" (octal); no blank is skipped from the "&" on.
-double readRadix(Cursor& cursor, const std::source_location& where) {
+double readRadix(Cursor& cursor, Fault& fault, const std::source_location& where) {
   cursor.advance();  // the "&"
   int base = 8;
   const char selector = upper(cursor.peek());
@@ -155,7 +149,8 @@ double readRadix(Cursor& cursor, const std::source_location& where) {
   for (int d = digitValue(cursor.peek(), base); d >= 0; d = digitValue(cursor.peek(), base)) {
     digits = digits * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(d);
     if (digits > std::numeric_limits<std::uint32_t>::max()) {
-      raise(RunTimeErrorNumber::overflow, where);
+      fault.raise(RunTimeErrorNumber::overflow, where);
+      return 0;
     }
     anyDigit = true;
     cursor.advance();
@@ -172,16 +167,17 @@ double readRadix(Cursor& cursor, const std::source_location& where) {
   bool fits = true;
   if (mark == '%') fits = anyDigit && fitsRange(value, -32768.0, 32767.0);
   if (longMarked) fits = anyDigit && unsignedValue <= (negative ? 2147483648U : 2147483647U);
-  if (!fits) raise(RunTimeErrorNumber::typeMismatch, where);
-  return value;
+  if (fits) return value;
+  fault.raise(RunTimeErrorNumber::typeMismatch, where);
+  return 0;
 }
 
 }  // namespace
 
-double numericValue(std::string_view text, std::source_location where) {
+double numericValue(std::string_view text, Fault& fault, std::source_location where) {
   Cursor cursor(text);
   cursor.skipWhile(isLeadingSpace);
-  return cursor.peek() == '&' ? readRadix(cursor, where) : readDecimal(cursor, where);
+  return cursor.peek() == '&' ? readRadix(cursor, fault, where) : readDecimal(cursor, fault, where);
 }
 
 }  // namespace tolbrix::report

@@ -3,14 +3,16 @@
 #include <source_location>
 #include <string_view>
 
+#include "report/run_time_error.h"
+
 namespace tolbrix::report {
 
 // The value of the longest number at the start of `text`; whatever follows is ignored and a text
 // that does not start with a number reads 0. Decimal numbers may hold blanks anywhere and an "E"
 // or "D" exponent; "&H" and "&O" (or a bare "&") start hexadecimal and octal numbers. A trailing
 // "%" or "&" type mark that the number does not fit is "Type mismatch"; a decimal beyond the
-// double range is "Overflow".
-double numericValue(std::string_view text,
+// double range is "Overflow". After an error the value is 0.
+double numericValue(std::string_view text, Fault& fault,
                     std::source_location where = std::source_location::current());
 
 }  // namespace tolbrix::report

@@ -24,16 +24,15 @@ class NumericValueTest : public ::testing::TestWithParam<ValueCase> {};
 
 TEST_P(NumericValueTest, ReadsTheLongestNumberAtTheStart) {
   const ValueCase& c = GetParam();
+  Fault fault;
+  const double value = numericValue(c.text, fault);
   if (c.error) {
-    try {
-      (void)numericValue(c.text);
-      FAIL() << "expected run-time error " << static_cast<int>(*c.error);
-    } catch (const RunTimeError& e) {
-      EXPECT_EQ(e.number, *c.error);
-    }
+    ASSERT_TRUE(fault) << "expected run-time error " << static_cast<int>(*c.error);
+    EXPECT_EQ(fault.error()->number, *c.error);
     return;
   }
-  EXPECT_EQ(numericValue(c.text), c.value);
+  EXPECT_FALSE(fault);
+  EXPECT_EQ(value, c.value);
 }
 
 using enum RunTimeErrorNumber;
@@ -104,14 +103,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The error names the caller, not the inside of the step.
 TEST(NumericValueErrorTest, CarriesTheCallersLocation) {
+  Fault fault;
   const auto here = std::source_location::current();
-  try {
-    (void)numericValue("%");
-    FAIL();
-  } catch (const RunTimeError& e) {
-    EXPECT_EQ(e.where.line(), here.line() + 2);
-    EXPECT_STREQ(e.where.file_name(), here.file_name());
-  }
+  (void)numericValue("%", fault);
+  ASSERT_TRUE(fault);
+  EXPECT_EQ(fault.error()->where.line(), here.line() + 1);
+  EXPECT_STREQ(fault.error()->where.file_name(), here.file_name());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <source_location>
 
 namespace tolbrix {
@@ -13,15 +14,26 @@ enum class RunTimeErrorNumber : std::uint16_t {
   typeMismatch = 13,
 };
 
-// Thrown by a failing step. `where` is the place the step was called from, so that the fatal
-// report can name the call rather than the inside of the step.
+// `where` is the place the failing step was called from, so that the fatal report can name the
+// call rather than the inside of the step.
 struct RunTimeError {
   RunTimeErrorNumber number;
   std::source_location where;
 };
 
-[[noreturn]] inline void raise(RunTimeErrorNumber number, const std::source_location& where) {
-  throw RunTimeError{number, where};
-}
+// The first run-time error of a run. A failing step records it here and returns a neutral value;
+// its caller stops at its next check. Errors are not thrown: unwinding would cost more than the
+// whole run.
+class Fault {
+ public:
+  void raise(RunTimeErrorNumber number, const std::source_location& where) {
+    if (!error_) error_ = RunTimeError{number, where};
+  }
+  [[nodiscard]] explicit operator bool() const { return error_.has_value(); }
+  [[nodiscard]] const std::optional<RunTimeError>& error() const { return error_; }
+
+ private:
+  std::optional<RunTimeError> error_;
+};
 
 }  // namespace tolbrix

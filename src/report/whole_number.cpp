@@ -1,31 +1,45 @@
 #include "report/whole_number.h"
 
-#include <cmath>
 #include <limits>
-
-#include "report/run_time_error.h"
 
 namespace tolbrix::report {
 namespace {
 
+// Far beyond both ranges, and still exact as a 64-bit whole number.
+constexpr double kFar = 0x1p40;
+
+// Nearest whole number, halves to even, whatever the rounding mode; |value| < kFar.
+std::int64_t roundHalfToEven(double value) {
+  const auto truncated = static_cast<std::int64_t>(value);
+  const double fraction = value - static_cast<double>(truncated);  // exact
+  const bool odd = (truncated & 1) != 0;
+  if (fraction > 0.5 || (fraction == 0.5 && odd)) return truncated + 1;
+  if (fraction < -0.5 || (fraction == -0.5 && odd)) return truncated - 1;
+  return truncated;
+}
+
 template <typename Whole>
-Whole roundToWhole(double value, const std::source_location& where) {
-  // Halves to even regardless of the caller's rounding mode.
-  const double rounded = value - std::remainder(value, 1.0);
-  constexpr auto least = static_cast<double>(std::numeric_limits<Whole>::min());
-  constexpr auto most = static_cast<double>(std::numeric_limits<Whole>::max());
-  if (!(rounded >= least && rounded <= most)) raise(RunTimeErrorNumber::overflow, where);
-  return static_cast<Whole>(rounded);
+Whole roundToWhole(double value, Fault& fault, const std::source_location& where) {
+  // NaN and the far values fail the first test.
+  if (value > -kFar && value < kFar) {
+    const std::int64_t rounded = roundHalfToEven(value);
+    if (rounded >= std::numeric_limits<Whole>::min() &&
+        rounded <= std::numeric_limits<Whole>::max()) {
+      return static_cast<Whole>(rounded);
+    }
+  }
+  fault.raise(RunTimeErrorNumber::overflow, where);
+  return 0;
 }
 
 }  // namespace
 
-std::int16_t toWhole(double value, std::source_location where) {
-  return roundToWhole<std::int16_t>(value, where);
+std::int16_t toWhole(double value, Fault& fault, std::source_location where) {
+  return roundToWhole<std::int16_t>(value, fault, where);
 }
 
-std::int32_t toLongWhole(double value, std::source_location where) {
-  return roundToWhole<std::int32_t>(value, where);
+std::int32_t toLongWhole(double value, Fault& fault, std::source_location where) {
+  return roundToWhole<std::int32_t>(value, fault, where);
 }
 
 }  // namespace tolbrix::report

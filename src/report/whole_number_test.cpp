@@ -20,10 +20,13 @@ class ToWholeTest : public ::testing::TestWithParam<WholeCase> {};
 
 TEST_P(ToWholeTest, RoundsHalfToEvenThenTestsTheRange) {
   const WholeCase& c = GetParam();
+  Fault fault;
+  const std::int16_t whole = toWhole(c.value, fault);
+  ASSERT_EQ(static_cast<bool>(fault), !c.whole.has_value()) << c.value;
   if (c.whole) {
-    EXPECT_EQ(toWhole(c.value), *c.whole) << c.value;
+    EXPECT_EQ(whole, *c.whole) << c.value;
   } else {
-    EXPECT_THROW((void)toWhole(c.value), RunTimeError) << c.value;
+    EXPECT_EQ(fault.error()->number, RunTimeErrorNumber::overflow);
   }
 }
 
@@ -46,10 +49,11 @@ class ToLongWholeTest : public ::testing::TestWithParam<LongCase> {};
 
 TEST_P(ToLongWholeTest, RoundsHalfToEvenThenTestsTheRange) {
   const LongCase& c = GetParam();
+  Fault fault;
+  const std::int32_t whole = toLongWhole(c.value, fault);
+  ASSERT_EQ(static_cast<bool>(fault), !c.whole.has_value()) << c.value;
   if (c.whole) {
-    EXPECT_EQ(toLongWhole(c.value), *c.whole) << c.value;
-  } else {
-    EXPECT_THROW((void)toLongWhole(c.value), RunTimeError) << c.value;
+    EXPECT_EQ(whole, *c.whole) << c.value;
   }
 }
 
@@ -61,11 +65,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The caller's rounding mode must not change the result.
 TEST(ToWholeRoundingModeTest, IgnoresTheCurrentRoundingMode) {
+  Fault fault;
   const int saved = std::fegetround();
   std::fesetround(FE_UPWARD);
-  const std::int16_t up = toWhole(2.5);
+  const std::int16_t up = toWhole(2.5, fault);
   std::fesetround(FE_DOWNWARD);
-  const std::int16_t down = toWhole(-2.5);
+  const std::int16_t down = toWhole(-2.5, fault);
   std::fesetround(saved);
   EXPECT_EQ(up, 2);
   EXPECT_EQ(down, -2);
