@@ -22,8 +22,6 @@ std::uint16_t messageOf(RunTimeErrorNumber number) {
 }  // namespace
 
 ExitCode RunFrame::startRun(std::span<const char* const> arguments) {
-  outputIsConsole_ = platform_.terminal.outputIsConsole();
-  inputIsConsole_ = platform_.terminal.inputIsConsole();
   Fault fault;
   reserveRunMemory(fault);
   if (!fault) {
@@ -60,8 +58,7 @@ ExitCode RunFrame::raiseFatalError(std::uint16_t number, CallSite site) {
 ExitCode RunFrame::endSequence() {
   platform_.tones.finish();
   platform_.console.flush();
-  const bool userAtTerminal = inputIsConsole_ && outputIsConsole_;
-  if (errorCode_ != 0 && errorCode_ < message::kFirstStartUpFailure && userAtTerminal) {
+  if (errorCode_ != 0 && errorCode_ < message::kFirstStartUpFailure && userAtTerminal()) {
     keyPrompt();
   }
   if (const int failure = platform_.console.failure(); failure != 0) {
@@ -72,6 +69,11 @@ ExitCode RunFrame::endSequence() {
     return ExitCode::lowerLayerFailure;
   }
   return ExitCode::success;
+}
+
+// The streams do not change during a run, so they are looked at only when a prompt may follow.
+bool RunFrame::userAtTerminal() {
+  return platform_.terminal.inputIsConsole() && platform_.terminal.outputIsConsole();
 }
 
 void RunFrame::keyPrompt() {

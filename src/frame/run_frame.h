@@ -45,13 +45,12 @@ class RunFrame {
   // The text store and the note buffer; "Out of memory" when they cannot be had.
   void reserveRunMemory(Fault& fault,
                         std::source_location where = std::source_location::current());
+  bool userAtTerminal();
   void keyPrompt();
 
   RunPlatform& platform_;
   report::ProgramState state_;
   std::uint16_t errorCode_ = 0;
-  bool inputIsConsole_ = false;
-  bool outputIsConsole_ = false;
   CallSite callSite_;
 };
 

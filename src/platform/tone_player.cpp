@@ -17,8 +17,7 @@ TonePlayer::~TonePlayer() { stop(); }
 void TonePlayer::reset() {
   stop();
   queue_.reserve(kNoteCapacity);
-  phase_ = clock_.now();
-  lastEnd_ = phase_;
+  lastEnd_ = ToneTime{};
 }
 
 ToneOutput* TonePlayer::output() {
@@ -33,10 +32,9 @@ void TonePlayer::dropFinished(ToneTime now) {
   std::erase_if(queue_, [now](const ScheduledTone& tone) { return tone.end <= now; });
 }
 
-ToneTime TonePlayer::nextTick(ToneTime now) const {
-  if (now <= phase_) return phase_;
-  const auto ticks = (now - phase_ + kTick - ToneTime{1}) / kTick;
-  return phase_ + ticks * kTick;
+ToneTime TonePlayer::nextTick(ToneTime now) {
+  const auto ticks = (now + kTick - ToneTime{1}) / kTick;
+  return ticks * kTick;
 }
 
 void TonePlayer::queueTone(std::int16_t frequency, float ticks) {

@@ -52,8 +52,8 @@ class ToneOutput {
 // Opens the output when the first tone is requested, so that a run without tones pays nothing.
 using ToneOutputOpener = std::function<std::unique_ptr<ToneOutput>()>;
 
-// The tone queue. Its periodic timer ticks 18.2 times a second from `reset`; a tone requested
-// while nothing sounds starts at the next tick, so that a second request made at once still finds
+// The tone queue. Its periodic timer ticks 18.2 times a second, counted on the clock from 0; a
+// tone requested while nothing sounds starts at the next tick, so that a second request made at once still finds
 // the first one waiting and returns at once. A request made while a tone sounds waits until that
 // tone is about to end (its last tick), then queues after the last tone.
 class TonePlayer final : public SoundTone {
@@ -61,8 +61,8 @@ class TonePlayer final : public SoundTone {
   TonePlayer(ToneClock& clock, ToneOutputOpener openOutput);
   ~TonePlayer() override;
 
-  // Speaker silent, queue empty, the timer's ticks counted from now, room for `kNoteCapacity`
-  // tones reserved (this may throw std::bad_alloc).
+  // Speaker silent, queue empty, room for `kNoteCapacity` tones reserved (this may throw
+  // std::bad_alloc).
   void reset();
   // Lets every queued tone play to its end, then stops and closes the output.
   void finish();
@@ -79,14 +79,13 @@ class TonePlayer final : public SoundTone {
  private:
   ToneOutput* output();
   void dropFinished(ToneTime now);
-  [[nodiscard]] ToneTime nextTick(ToneTime now) const;
+  [[nodiscard]] static ToneTime nextTick(ToneTime now);
   void stop();
 
   ToneClock& clock_;
   ToneOutputOpener openOutput_;
   std::unique_ptr<ToneOutput> output_;
   bool opened_ = false;
-  ToneTime phase_{};
   ToneTime lastEnd_{};
   std::vector<ScheduledTone> queue_;  // front first; a handful of tones at most
 };

@@ -62,14 +62,16 @@ TEST_F(TonePlayerTest, OpensTheOutputOnlyWhenATonesIsRequested) {
 }
 
 TEST_F(TonePlayerTest, QueuesBackToBackFromTheNextTickWithoutWaiting) {
-  const ToneTime resetAt = clock.now();
   clock.advance(milliseconds(3));
+  const ToneTime requestedAt = clock.now();
   player.soundTone(1000, 2, fault);
   player.soundTone(500, 4, fault);
   EXPECT_TRUE(clock.sleeps().empty()) << "both requests return at once";
   ASSERT_EQ(played.size(), 2U);
   EXPECT_EQ(played[0].frequency, 1000);
-  EXPECT_EQ(played[0].start, resetAt + TonePlayer::kTick);
+  EXPECT_EQ(played[0].start % TonePlayer::kTick, ToneTime{0}) << "starts on a tick";
+  EXPECT_GE(played[0].start, requestedAt);
+  EXPECT_LT(played[0].start, requestedAt + TonePlayer::kTick);
   EXPECT_EQ(played[0].end - played[0].start, ticks(2));
   EXPECT_EQ(played[1].frequency, 500);
   EXPECT_EQ(played[1].start, played[0].end) << "no gap";

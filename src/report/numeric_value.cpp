@@ -11,6 +11,8 @@ namespace tolbrix::report {
 namespace {
 
 constexpr int kExponentLimit = 32767;
+// Whole numbers of up to 15 digits are below 2^53, so a double holds them exactly.
+constexpr std::size_t kExactDigits = 15;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -94,9 +96,17 @@ void readExponent(Cursor& cursor, DecimalText& number) {
 double decimalValue(const DecimalText& number, Fault& fault, const std::source_location& where) {
   const auto firstSignificant = number.digits.find_first_not_of('0');
   if (firstSignificant == std::string::npos) return number.negative ? -0.0 : 0.0;
+  const std::string_view significant = std::string_view(number.digits).substr(firstSignificant);
+  const long scale = static_cast<long>(number.exponent) - number.pointShift;
+  if (scale == 0 && significant.size() <= kExactDigits) {
+    // A plain whole number is exact in a double; most date fields are one.
+    std::int64_t whole = 0;
+    for (const char digit : significant) whole = whole * 10 + (digit - '0');
+    const auto value = static_cast<double>(whole);
+    return number.negative ? -value : value;
+  }
   std::string normal(number.negative ? "-" : "");
-  normal.append(std::string_view(number.digits).substr(firstSignificant));
-  normal.append("e").append(std::to_string(static_cast<long>(number.exponent) - number.pointShift));
+  normal.append(significant).append("e").append(std::to_string(scale));
   // Below the double range it is a subnormal or 0, no error; above, it rounds to infinity.
   const double value = std::strtod(normal.c_str(), nullptr);
   if (!std::isinf(value)) return value;
