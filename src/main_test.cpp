@@ -35,7 +35,8 @@ INSTANTIATE_TEST_SUITE_P(
         EndToEndCase{"LowerCaseExponent", {"1e1/5/1990"}, "\r\nA pleasant Friday\r\n"},
         EndToEndCase{"WordsJoinedWithABlank", {"1", "2/5/1990"}, "\r\nA cold Wednesday\r\n"},
         EndToEndCase{"NoArgument", {}, "\r\nIllegal date !.... specify MM/DD/YYYY\r\n\r\n"},
-        EndToEndCase{"BadDate", {"13/01/1990"}, "\r\nIllegal date !.... specify MM/DD/YYYY\r\n\r\n"},
+        EndToEndCase{
+            "BadDate", {"13/01/1990"}, "\r\nIllegal date !.... specify MM/DD/YYYY\r\n\r\n"},
         EndToEndCase{"FarthestDate", {"1-1--32768"}, "\r\nA cold Saturday\r\n"}),
     [](const auto& param) { return std::string(param.param.name); });
 

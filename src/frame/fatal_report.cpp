@@ -21,7 +21,9 @@ void printHex(platform::Console& console, std::uint16_t value) {
   console.printText(std::string_view(digits.data(), digits.size()));
 }
 
-std::string_view textOf(std::uint16_t number) { return messageText(number).value_or(""); }
+std::string_view textOf(std::uint16_t number) {
+  return messageText(number).value_or("");
+}
 
 }  // namespace
 

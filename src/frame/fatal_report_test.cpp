@@ -16,7 +16,9 @@ struct ReportCase {
   std::string bytes;
 };
 
-void PrintTo(const ReportCase& c, std::ostream* os) { *os << std::hex << c.number; }
+void PrintTo(const ReportCase& c, std::ostream* os) {
+  *os << std::hex << c.number;
+}
 
 class FatalReportTest : public ::testing::TestWithParam<ReportCase> {};
 
@@ -26,7 +28,8 @@ TEST_P(FatalReportTest, IsShapedByTheClassOfTheNumber) {
   testing::FakeConsole console(&log);
   testing::FakeConsole errors;
   testing::FakeClock clock;
-  platform::TonePlayer tones(clock, [&log] { return std::make_unique<testing::FakeToneOutput>(&log); });
+  platform::TonePlayer tones(clock,
+                             [&log] { return std::make_unique<testing::FakeToneOutput>(&log); });
   testing::FakeTerminal terminal(&log, false, false);
   RunPlatform platform{console, errors, tones, terminal};
   RunFrame frame(platform);
@@ -55,12 +58,17 @@ struct AddressCase {
   std::string shown;
 };
 
+void PrintTo(const AddressCase& c, std::ostream* os) {
+  *os << c.shown;
+}
+
 class AddressTest : public ::testing::TestWithParam<AddressCase> {};
 
 TEST_P(AddressTest, ShowsFourUpperCaseDigitsAGroup) {
   testing::FakeConsole console;
   writeFatalReport(console, 0x1006, GetParam().site);
-  EXPECT_EQ(console.bytes(), "\r\nOverflow in module TOLBRIX  at address " + GetParam().shown + "\r\n");
+  EXPECT_EQ(console.bytes(),
+            "\r\nOverflow in module TOLBRIX  at address " + GetParam().shown + "\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sites, AddressTest,

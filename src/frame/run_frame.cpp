@@ -16,7 +16,8 @@ namespace {
 constexpr std::size_t kTextStore = 126;
 
 std::uint16_t messageOf(RunTimeErrorNumber number) {
-  return static_cast<std::uint16_t>(message::kRunTimeErrorBase + static_cast<std::uint16_t>(number));
+  return static_cast<std::uint16_t>(message::kRunTimeErrorBase +
+                                    static_cast<std::uint16_t>(number));
 }
 
 }  // namespace

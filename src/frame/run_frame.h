@@ -43,8 +43,7 @@ class RunFrame {
  private:
   ExitCode endSequence();
   // The text store and the note buffer; "Out of memory" when they cannot be had.
-  void reserveRunMemory(Fault& fault,
-                        std::source_location where = std::source_location::current());
+  void reserveRunMemory(Fault& fault, std::source_location where = std::source_location::current());
   bool userAtTerminal();
   void keyPrompt();
 

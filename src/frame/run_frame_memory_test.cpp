@@ -24,8 +24,12 @@ void* operator new(std::size_t size) {
   if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
   throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t /*size*/) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t /*size*/) noexcept {
+  std::free(p);
+}
 
 namespace tolbrix::frame {
 namespace {
@@ -35,7 +39,8 @@ TEST(RunFrameMemoryTest, AStartThatCannotReserveReportsOutOfMemory) {
   testing::FakeConsole console(&log);
   testing::FakeConsole errors;
   testing::FakeClock clock;
-  platform::TonePlayer tones(clock, [&log] { return std::make_unique<testing::FakeToneOutput>(&log); });
+  platform::TonePlayer tones(clock,
+                             [&log] { return std::make_unique<testing::FakeToneOutput>(&log); });
   testing::FakeTerminal terminal(&log, false, false);
   RunPlatform platform{console, errors, tones, terminal};
   RunFrame frame(platform);

@@ -30,7 +30,8 @@ class FrameRun {
   testing::FakeConsole console{&log};
   testing::FakeConsole errors;
   testing::FakeClock clock;
-  platform::TonePlayer tones{clock, [this] { return std::make_unique<testing::FakeToneOutput>(&log); }};
+  platform::TonePlayer tones{clock,
+                             [this] { return std::make_unique<testing::FakeToneOutput>(&log); }};
   testing::FakeTerminal terminal;
   RunPlatform platform{console, errors, tones, terminal};
   RunFrame frame{platform};
@@ -81,6 +82,11 @@ struct Streams {
   bool output;
   bool prompts;
 };
+
+void PrintTo(const Streams& s, std::ostream* os) {
+  *os << "input " << (s.input ? "tty" : "redirected") << ", output "
+      << (s.output ? "tty" : "redirected");
+}
 
 class KeyPromptTest : public ::testing::TestWithParam<Streams> {};
 

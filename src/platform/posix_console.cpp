@@ -19,7 +19,9 @@ int writeAll(int fd, std::string_view bytes) {
   return 0;
 }
 
-PosixConsole::~PosixConsole() { flush(); }
+PosixConsole::~PosixConsole() {
+  flush();
+}
 
 void PosixConsole::printText(std::string_view text) {
   if (failure_ != 0) return;

@@ -2,9 +2,9 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <algorithm>
 #include <utility>
 
 namespace tolbrix::platform {
@@ -12,7 +12,9 @@ namespace tolbrix::platform {
 TonePlayer::TonePlayer(ToneClock& clock, ToneOutputOpener openOutput)
     : clock_(clock), openOutput_(std::move(openOutput)) {}
 
-TonePlayer::~TonePlayer() { stop(); }
+TonePlayer::~TonePlayer() {
+  stop();
+}
 
 void TonePlayer::reset() {
   stop();

@@ -53,9 +53,9 @@ class ToneOutput {
 using ToneOutputOpener = std::function<std::unique_ptr<ToneOutput>()>;
 
 // The tone queue. Its periodic timer ticks 18.2 times a second, counted on the clock from 0; a
-// tone requested while nothing sounds starts at the next tick, so that a second request made at once still finds
-// the first one waiting and returns at once. A request made while a tone sounds waits until that
-// tone is about to end (its last tick), then queues after the last tone.
+// tone requested while nothing sounds starts at the next tick, so that a second request made at
+// once still finds the first one waiting and returns at once. A request made while a tone sounds
+// waits until that tone is about to end (its last tick), then queues after the last tone.
 class TonePlayer final : public SoundTone {
  public:
   TonePlayer(ToneClock& clock, ToneOutputOpener openOutput);
@@ -67,8 +67,8 @@ class TonePlayer final : public SoundTone {
   // Lets every queued tone play to its end, then stops and closes the output.
   void finish();
 
-  static constexpr ToneTime kTick = std::chrono::duration_cast<ToneTime>(
-      std::chrono::duration<double>(1.0 / kTicksPerSecond));
+  static constexpr ToneTime kTick =
+      std::chrono::duration_cast<ToneTime>(std::chrono::duration<double>(1.0 / kTicksPerSecond));
   static constexpr std::size_t kNoteCapacity = 32;
   // How long finish waits for a device beyond the tones' own end before giving up on it.
   static constexpr ToneTime kDrainGrace = std::chrono::seconds(1);

@@ -119,7 +119,8 @@ TEST_F(TonePlayerTest, AGapAfterTheQueueRanDryStartsAtTheNextTickAgain) {
 TEST(SilentTonePlayerTest, NothingThatCannotSoundIsWaitedFor) {
   FakeClock clock;
   EventLog log;
-  TonePlayer player(clock, [&log] { return std::make_unique<testing::FakeToneOutput>(&log, false); });
+  TonePlayer player(clock,
+                    [&log] { return std::make_unique<testing::FakeToneOutput>(&log, false); });
   player.reset();
   Fault fault;
   const ToneTime before = clock.now();
@@ -135,6 +136,10 @@ struct Request {
   float ticks;
   bool acceptable;
 };
+
+void PrintTo(const Request& r, std::ostream* os) {
+  *os << r.frequency << " Hz " << r.ticks << " ticks";
+}
 
 class ToneBoundsTest : public ::testing::TestWithParam<Request> {};
 

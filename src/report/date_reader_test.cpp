@@ -24,10 +24,16 @@ struct ReaderCase {
   std::optional<RunTimeErrorNumber> error;
 };
 
+void PrintTo(const ReaderCase& c, std::ostream* os) {
+  *os << '"' << c.argument << '"';
+}
+
 ReaderCase accepts(std::string argument, std::int16_t m, std::int16_t d, std::int16_t y) {
   return {std::move(argument), Date{m, d, y}, std::nullopt};
 }
-ReaderCase rejects(std::string argument) { return {std::move(argument), std::nullopt, std::nullopt}; }
+ReaderCase rejects(std::string argument) {
+  return {std::move(argument), std::nullopt, std::nullopt};
+}
 ReaderCase fails(std::string argument, RunTimeErrorNumber number) {
   return {std::move(argument), std::nullopt, number};
 }
@@ -59,43 +65,43 @@ using enum RunTimeErrorNumber;
 
 INSTANTIATE_TEST_SUITE_P(
     Arguments, DateReaderTest,
-    ::testing::Values(
-        accepts("12/25/1990", 12, 25, 1990), accepts("12-25-1990", 12, 25, 1990),
-        accepts("1/5/1990", 1, 5, 1990), accepts("01/05/90", 1, 5, 90), rejects("1/5/90"),
-        rejects("12/25/1990 "), rejects(""), rejects("02/30/1999"),
-        accepts("02/29/1999", 2, 29, 1999), accepts("2/29/1900", 2, 29, 1900),
-        rejects("04/31/1990"), accepts("11/30/1990", 11, 30, 1990), rejects("13/01/1990"),
-        rejects("00/10/1990"), rejects("12/00/1990"), rejects("12/32/1990"),
-        rejects("1990/12/25"), accepts("1.5/2/1990", 2, 2, 1990),
-        accepts("2.5/2/1990", 2, 2, 1990), rejects("0.5/2/1990"),
-        accepts("12/25/19.5", 12, 25, 20),
-        // Both separators: their positions are added.
-        rejects("12/25-1990"), rejects("12-25/1990"), rejects("1-5/1990"),
-        accepts("12-25-19-0", 12, 25, 19), rejects("12/25/-1"), accepts("12-25--1", 12, 25, -1),
-        rejects("12/-5/1990"),
-        // Blanks and stray characters.
-        accepts("1 2/5/1990", 12, 5, 1990), accepts("12/ 5/1990", 12, 5, 1990),
-        accepts("1/5/90 X", 1, 5, 90), accepts("\t12/25/90", 12, 25, 90),
-        rejects("12/251990"), accepts("12/2519/", 12, 25, 0), accepts("12/25/199/", 12, 25, 199),
-        accepts("12/25/1/90", 12, 25, 1), accepts("12/25/ABCD", 12, 25, 0),
-        // Exponents and other bases.
-        accepts("1E1/5/1990", 10, 5, 1990), accepts("12/25/1D3", 12, 25, 1000),
-        accepts("12/25/1E4", 12, 25, 10000), rejects("1E-999/1/9"),
-        accepts("&HC/5/1990", 12, 5, 1990), accepts("&14/5/1990", 12, 5, 1990),
-        accepts("1/1/&HFFFF", 1, 1, -1), accepts("1/1/&H8000", 1, 1, -32768),
-        accepts("1/1/&O777", 1, 1, 511), accepts("12/25/&H", 12, 25, 0),
-        // The year's range.
-        accepts("1/1/32767", 1, 1, 32767), fails("1/1/32768", overflow),
-        accepts("1-1--32768", 1, 1, -32768), fails("1-1--32769", overflow),
-        fails("99999/1/90", overflow), fails("1E999/1/90", overflow),
-        fails("12/25/4E4", overflow), fails("1/1/1E999", overflow),
-        // Type marks.
-        fails("%1/25/1990", typeMismatch), fails("12/%5/1990", typeMismatch),
-        fails("12/25/1.5%", typeMismatch), fails("1.5&/2/199", typeMismatch),
-        accepts("12/25/90%", 12, 25, 90), accepts("12/25/90#", 12, 25, 90),
-        accepts("12/25/90!", 12, 25, 90), accepts("12&/5/1990", 12, 5, 1990),
-        // A "/" and a "-" after the day push the year's start past the end.
-        fails("1/-0012/-9", illegalFunctionCall)));
+    ::testing::Values(accepts("12/25/1990", 12, 25, 1990), accepts("12-25-1990", 12, 25, 1990),
+                      accepts("1/5/1990", 1, 5, 1990), accepts("01/05/90", 1, 5, 90),
+                      rejects("1/5/90"), rejects("12/25/1990 "), rejects(""), rejects("02/30/1999"),
+                      accepts("02/29/1999", 2, 29, 1999), accepts("2/29/1900", 2, 29, 1900),
+                      rejects("04/31/1990"), accepts("11/30/1990", 11, 30, 1990),
+                      rejects("13/01/1990"), rejects("00/10/1990"), rejects("12/00/1990"),
+                      rejects("12/32/1990"), rejects("1990/12/25"),
+                      accepts("1.5/2/1990", 2, 2, 1990), accepts("2.5/2/1990", 2, 2, 1990),
+                      rejects("0.5/2/1990"), accepts("12/25/19.5", 12, 25, 20),
+                      // Both separators: their positions are added.
+                      rejects("12/25-1990"), rejects("12-25/1990"), rejects("1-5/1990"),
+                      accepts("12-25-19-0", 12, 25, 19), rejects("12/25/-1"),
+                      accepts("12-25--1", 12, 25, -1), rejects("12/-5/1990"),
+                      // Blanks and stray characters.
+                      accepts("1 2/5/1990", 12, 5, 1990), accepts("12/ 5/1990", 12, 5, 1990),
+                      accepts("1/5/90 X", 1, 5, 90), accepts("\t12/25/90", 12, 25, 90),
+                      rejects("12/251990"), accepts("12/2519/", 12, 25, 0),
+                      accepts("12/25/199/", 12, 25, 199), accepts("12/25/1/90", 12, 25, 1),
+                      accepts("12/25/ABCD", 12, 25, 0),
+                      // Exponents and other bases.
+                      accepts("1E1/5/1990", 10, 5, 1990), accepts("12/25/1D3", 12, 25, 1000),
+                      accepts("12/25/1E4", 12, 25, 10000), rejects("1E-999/1/9"),
+                      accepts("&HC/5/1990", 12, 5, 1990), accepts("&14/5/1990", 12, 5, 1990),
+                      accepts("1/1/&HFFFF", 1, 1, -1), accepts("1/1/&H8000", 1, 1, -32768),
+                      accepts("1/1/&O777", 1, 1, 511), accepts("12/25/&H", 12, 25, 0),
+                      // The year's range.
+                      accepts("1/1/32767", 1, 1, 32767), fails("1/1/32768", overflow),
+                      accepts("1-1--32768", 1, 1, -32768), fails("1-1--32769", overflow),
+                      fails("99999/1/90", overflow), fails("1E999/1/90", overflow),
+                      fails("12/25/4E4", overflow), fails("1/1/1E999", overflow),
+                      // Type marks.
+                      fails("%1/25/1990", typeMismatch), fails("12/%5/1990", typeMismatch),
+                      fails("12/25/1.5%", typeMismatch), fails("1.5&/2/199", typeMismatch),
+                      accepts("12/25/90%", 12, 25, 90), accepts("12/25/90#", 12, 25, 90),
+                      accepts("12/25/90!", 12, 25, 90), accepts("12&/5/1990", 12, 5, 1990),
+                      // A "/" and a "-" after the day push the year's start past the end.
+                      fails("1/-0012/-9", illegalFunctionCall)));
 
 // Fields keep what was stored before the failing test; the year only once the date is accepted.
 TEST(DateReaderTest, StoresEachFieldBeforeTestingIt) {

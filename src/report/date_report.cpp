@@ -7,8 +7,8 @@ namespace tolbrix::report {
 namespace {
 
 constexpr std::array<float, 13> kMonthLengths{0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-constexpr std::array<std::string_view, 8> kDayNames{
-    "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
+constexpr std::array<std::string_view, 8> kDayNames{"Sunday",   "Monday", "Tuesday",  "Wednesday",
+                                                    "Thursday", "Friday", "Saturday", "Sunday"};
 
 void reportBadDate(platform::Console& console, platform::SoundTone& speaker, Fault& fault) {
   speaker.soundTone(1000, 2, fault);

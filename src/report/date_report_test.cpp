@@ -43,12 +43,17 @@ struct SentenceCase {
   const char* bytes;
 };
 
+void PrintTo(const SentenceCase& c, std::ostream* os) {
+  *os << c.argument;
+}
+
 class SentenceTest : public ::testing::TestWithParam<SentenceCase> {};
 
 TEST_P(SentenceTest, WritesTheEmptyLineThenTheSentence) {
   const ReportRun run(GetParam().argument);
   EXPECT_EQ(run.console.bytes(), GetParam().bytes);
-  for (const std::string& event : run.log.events) EXPECT_EQ(event.rfind("tone", 0), std::string::npos);
+  for (const std::string& event : run.log.events)
+    EXPECT_EQ(event.rfind("tone", 0), std::string::npos);
 }
 
 // One row a month: the words depend on the month alone.
@@ -75,16 +80,20 @@ class BadDateTest : public ::testing::TestWithParam<const char*> {};
 TEST_P(BadDateTest, SoundsBothTonesBeforeTheNotice) {
   const ReportRun run(GetParam());
   EXPECT_EQ(run.console.bytes(), "\r\nIllegal date !.... specify MM/DD/YYYY\r\n\r\n");
-  const std::vector<std::string> expected{
-      "print ",      "print \r\n", "tone 1000 2",
-      "tone 500 4",  "print Illegal date !.... specify MM/DD/YYYY",
-      "print \r\n",  "print ",     "print \r\n"};
+  const std::vector<std::string> expected{"print ",
+                                          "print \r\n",
+                                          "tone 1000 2",
+                                          "tone 500 4",
+                                          "print Illegal date !.... specify MM/DD/YYYY",
+                                          "print \r\n",
+                                          "print ",
+                                          "print \r\n"};
   EXPECT_EQ(run.log.events, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Arguments, BadDateTest,
-                         ::testing::Values("", "13/01/1990", "1/5/90", "12/25/1990 ",
-                                           "02/30/1999", "12/251990"));
+                         ::testing::Values("", "13/01/1990", "1/5/90", "12/25/1990 ", "02/30/1999",
+                                           "12/251990"));
 
 }  // namespace
 }  // namespace tolbrix::report

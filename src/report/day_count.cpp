@@ -9,10 +9,14 @@ constexpr std::int32_t floorDiv(std::int32_t a, std::int32_t b) {
   return a / b - (a % b != 0 && (a < 0) != (b < 0) ? 1 : 0);
 }
 
-float februaryLength(std::int32_t year) { return isLeapYear(year) ? 29.0F : 28.0F; }
+float februaryLength(std::int32_t year) {
+  return isLeapYear(year) ? 29.0F : 28.0F;
+}
 
 // Every value is a whole number below 2^24, so single precision holds each sum exactly.
-void add(float& count, double days) { count = static_cast<float>(count + days); }
+void add(float& count, double days) {
+  count = static_cast<float>(count + days);
+}
 
 void addMonths(ProgramState& s, std::int32_t first, std::int32_t last) {
   for (std::int32_t i = first; i <= last; ++i) add(s.dayCount, s.lengthOfMonth(i));
@@ -20,7 +24,9 @@ void addMonths(ProgramState& s, std::int32_t first, std::int32_t last) {
 
 }  // namespace
 
-bool isLeapYear(std::int32_t year) { return year % 4 == 0 && year % 100 != 0; }
+bool isLeapYear(std::int32_t year) {
+  return year % 4 == 0 && year % 100 != 0;
+}
 
 std::int32_t leapYearsBetween(std::int32_t after, std::int32_t through) {
   const auto multiples = [&](std::int32_t k) { return floorDiv(through, k) - floorDiv(after, k); };

@@ -41,6 +41,10 @@ struct CountCase {
   const char* name;
 };
 
+void PrintTo(const CountCase& c, std::ostream* os) {
+  *os << c.year << '-' << c.month << '-' << c.day;
+}
+
 class DayCountTest : public ::testing::TestWithParam<CountCase> {};
 
 TEST_P(DayCountTest, CountsFromTheReferenceSunday) {
@@ -54,43 +58,46 @@ TEST_P(DayCountTest, CountsFromTheReferenceSunday) {
 
 INSTANTIATE_TEST_SUITE_P(
     Dates, DayCountTest,
-    ::testing::Values(
-        CountCase{1900, 12, 30, false, 0, 0, "Sunday"},
-        CountCase{1900, 12, 31, false, 1, 1, "Monday"},
-        CountCase{1901, 1, 1, false, 2, 2, "Tuesday"},
-        CountCase{1901, 2, 28, false, 60, 4, "Thursday"},
-        CountCase{1901, 2, 29, false, 61, 5, "Friday"},
-        CountCase{1901, 3, 1, false, 61, 5, "Friday"},
-        CountCase{1904, 2, 29, false, 1156, 1, "Monday"},
-        CountCase{1990, 12, 25, false, 32867, 2, "Tuesday"},
-        CountCase{2000, 2, 28, false, 36219, 1, "Monday"},
-        CountCase{2000, 2, 29, false, 36220, 2, "Tuesday"},
-        CountCase{2000, 3, 1, false, 36220, 2, "Tuesday"},
-        CountCase{2001, 1, 1, false, 36526, 0, "Sunday"},
-        CountCase{2024, 1, 1, false, 44926, 0, "Sunday"},
-        CountCase{32767, 1, 1, false, 11273500, 0, "Sunday"},
-        CountCase{1899, 12, 31, true, 364, 7, "Sunday"},
-        CountCase{1899, 12, 30, true, 365, 6, "Saturday"},
-        CountCase{1899, 1, 1, true, 728, 7, "Sunday"},
-        CountCase{1899, 2, 29, true, 669, 3, "Wednesday"},
-        CountCase{1896, 2, 29, true, 1765, 6, "Saturday"},
-        CountCase{1776, 7, 4, true, 45468, 4, "Thursday"},
-        CountCase{1600, 2, 29, true, 109876, 3, "Wednesday"},
-        CountCase{1, 1, 1, true, 693954, 5, "Friday"},
-        CountCase{0, 1, 1, true, 694319, 4, "Thursday"},
-        CountCase{-1, 12, 31, true, 694320, 3, "Wednesday"},
-        CountCase{-32768, 1, 1, true, 12662504, 6, "Saturday"},
-        // 1900 before 30 December: counted back to the reference day within the year.
-        CountCase{1900, 1, 1, true, 363, 1, "Monday"},
-        CountCase{1900, 2, 29, true, 304, 4, "Thursday"},
-        CountCase{1900, 3, 1, true, 304, 4, "Thursday"},
-        CountCase{1900, 12, 1, true, 29, 6, "Saturday"},
-        CountCase{1900, 12, 29, true, 1, 6, "Saturday"}));
+    ::testing::Values(CountCase{1900, 12, 30, false, 0, 0, "Sunday"},
+                      CountCase{1900, 12, 31, false, 1, 1, "Monday"},
+                      CountCase{1901, 1, 1, false, 2, 2, "Tuesday"},
+                      CountCase{1901, 2, 28, false, 60, 4, "Thursday"},
+                      CountCase{1901, 2, 29, false, 61, 5, "Friday"},
+                      CountCase{1901, 3, 1, false, 61, 5, "Friday"},
+                      CountCase{1904, 2, 29, false, 1156, 1, "Monday"},
+                      CountCase{1990, 12, 25, false, 32867, 2, "Tuesday"},
+                      CountCase{2000, 2, 28, false, 36219, 1, "Monday"},
+                      CountCase{2000, 2, 29, false, 36220, 2, "Tuesday"},
+                      CountCase{2000, 3, 1, false, 36220, 2, "Tuesday"},
+                      CountCase{2001, 1, 1, false, 36526, 0, "Sunday"},
+                      CountCase{2024, 1, 1, false, 44926, 0, "Sunday"},
+                      CountCase{32767, 1, 1, false, 11273500, 0, "Sunday"},
+                      CountCase{1899, 12, 31, true, 364, 7, "Sunday"},
+                      CountCase{1899, 12, 30, true, 365, 6, "Saturday"},
+                      CountCase{1899, 1, 1, true, 728, 7, "Sunday"},
+                      CountCase{1899, 2, 29, true, 669, 3, "Wednesday"},
+                      CountCase{1896, 2, 29, true, 1765, 6, "Saturday"},
+                      CountCase{1776, 7, 4, true, 45468, 4, "Thursday"},
+                      CountCase{1600, 2, 29, true, 109876, 3, "Wednesday"},
+                      CountCase{1, 1, 1, true, 693954, 5, "Friday"},
+                      CountCase{0, 1, 1, true, 694319, 4, "Thursday"},
+                      CountCase{-1, 12, 31, true, 694320, 3, "Wednesday"},
+                      CountCase{-32768, 1, 1, true, 12662504, 6, "Saturday"},
+                      // 1900 before 30 December: counted back to the reference day within the year.
+                      CountCase{1900, 1, 1, true, 363, 1, "Monday"},
+                      CountCase{1900, 2, 29, true, 304, 4, "Thursday"},
+                      CountCase{1900, 3, 1, true, 304, 4, "Thursday"},
+                      CountCase{1900, 12, 1, true, 29, 6, "Saturday"},
+                      CountCase{1900, 12, 29, true, 1, 6, "Saturday"}));
 
 struct FebruaryCase {
   std::int32_t year;
   float february;
 };
+
+void PrintTo(const FebruaryCase& c, std::ostream* os) {
+  *os << c.year;
+}
 
 class FebruaryAfterCountTest : public ::testing::TestWithParam<FebruaryCase> {};
 
@@ -132,7 +139,9 @@ TEST(DaysOfYearsTest, EqualsTheYearByYearSumForEveryYear) {
   }
 }
 
-std::int32_t weekdayNumber(const ProgramState& state) { return weekdayIndex(state) % 7; }
+std::int32_t weekdayNumber(const ProgramState& state) {
+  return weekdayIndex(state) % 7;
+}
 
 std::int32_t lengthInYear(std::int32_t year, std::int32_t month) {
   ProgramState state;
@@ -158,8 +167,7 @@ TEST(WeekdayPropertyTest, AdvancesByOneEachDayAcrossTheCalendar) {
         previous = weekday;
       }
       if (month == 2 && days == 28) {
-        ASSERT_EQ(weekdayNumber(counted(year, 2, 29)), weekdayNumber(counted(year, 3, 1)))
-            << year;
+        ASSERT_EQ(weekdayNumber(counted(year, 2, 29)), weekdayNumber(counted(year, 3, 1))) << year;
       }
     }
   }
@@ -172,9 +180,9 @@ TEST(WeekdayPropertyTest, MatchesTheGregorianCalendarFrom1600To2000) {
   const sys_days last = year{2000} / February / 28;
   for (sys_days d = first; d <= last; d += days{1}) {
     const year_month_day ymd{d};
-    const ProgramState state = counted(static_cast<int>(ymd.year()),
-                                       static_cast<int>(static_cast<unsigned>(ymd.month())),
-                                       static_cast<int>(static_cast<unsigned>(ymd.day())));
+    const ProgramState state =
+        counted(static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
+                static_cast<int>(static_cast<unsigned>(ymd.day())));
     ASSERT_EQ(static_cast<unsigned>(weekdayNumber(state)), weekday{d}.c_encoding())
         << static_cast<int>(ymd.year()) << "-" << static_cast<unsigned>(ymd.month()) << "-"
         << static_cast<unsigned>(ymd.day());

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -14,8 +14,12 @@ constexpr int kExponentLimit = 32767;
 // Whole numbers of up to 15 digits are below 2^53, so a double holds them exactly.
 constexpr std::size_t kExactDigits = 15;
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+char upper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 // Reads a text one character at a time; past its end it shows NUL.
 class Cursor {
@@ -33,21 +37,23 @@ class Cursor {
   std::size_t pos_ = 0;
 };
 
-bool isLeadingSpace(char c) { return c == ' ' || c == '\t' || c == '\n'; }
-bool isInnerSpace(char c) { return isLeadingSpace(c) || c == '\r'; }
+bool isLeadingSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n';
+}
+bool isInnerSpace(char c) {
+  return isLeadingSpace(c) || c == '\r';
+}
 
 // A decimal number as written, with the blanks taken out.
 struct DecimalText {
   bool negative = false;
-  std::string digits;         // the digits, the point left out
-  int pointShift = 0;         // digits written after the point
+  std::string digits;  // the digits, the point left out
+  int pointShift = 0;  // digits written after the point
   bool hasPoint = false;
   bool hasExponentLetter = false;
-  int exponent = 0;           // already held within +-32767
+  int exponent = 0;  // already held within +-32767
 
-  [[nodiscard]] bool isWhole() const {
-    return !digits.empty() && !hasPoint && !hasExponentLetter;
-  }
+  [[nodiscard]] bool isWhole() const { return !digits.empty() && !hasPoint && !hasExponentLetter; }
 };
 
 // Returns the next visible character of a decimal number, blanks skipped first.
@@ -114,7 +120,9 @@ double decimalValue(const DecimalText& number, Fault& fault, const std::source_l
   return 0;
 }
 
-bool fitsRange(double value, double least, double most) { return value >= least && value <= most; }
+bool fitsRange(double value, double least, double most) {
+  return value >= least && value <= most;
+}
 
 bool fitsDecimalTypeMark(char mark, const DecimalText& number, double value) {
   if (mark == '%') return number.isWhole() && fitsRange(value, -32768.0, 32767.0);

@@ -50,10 +50,11 @@ TEST_P(IllegalFunctionCallTest, RaisesFive) {
 
 INSTANTIATE_TEST_SUITE_P(
     NegativeCountsAndStarts, IllegalFunctionCallTest,
-    ::testing::Values(IllegalCall{"findFrom start 0", [](Fault& fault) { (void)findFrom(0, "ab", 'a', fault); }},
-                      IllegalCall{"midText start 0", [](Fault& fault) { (void)midText("ab", 0, 1, fault); }},
-                      IllegalCall{"midText count -1", [](Fault& fault) { (void)midText("ab", 1, -1, fault); }},
-                      IllegalCall{"rightText count -1", [](Fault& fault) { (void)rightText("ab", -1, fault); }}),
+    ::testing::Values(
+        IllegalCall{"findFrom start 0", [](Fault& fault) { (void)findFrom(0, "ab", 'a', fault); }},
+        IllegalCall{"midText start 0", [](Fault& fault) { (void)midText("ab", 0, 1, fault); }},
+        IllegalCall{"midText count -1", [](Fault& fault) { (void)midText("ab", 1, -1, fault); }},
+        IllegalCall{"rightText count -1", [](Fault& fault) { (void)rightText("ab", -1, fault); }}),
     [](const auto& param) {
       std::string name = param.param.name;
       for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';

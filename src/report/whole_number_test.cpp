@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cfenv>
+#include <iomanip>
 #include <limits>
 #include <optional>
 
@@ -15,6 +16,10 @@ struct WholeCase {
   double value;
   std::optional<std::int32_t> whole;  // nullopt: "Overflow"
 };
+
+void PrintTo(const WholeCase& c, std::ostream* os) {
+  *os << std::setprecision(17) << c.value;
+}
 
 class ToWholeTest : public ::testing::TestWithParam<WholeCase> {};
 
@@ -32,8 +37,8 @@ TEST_P(ToWholeTest, RoundsHalfToEvenThenTestsTheRange) {
 
 INSTANTIATE_TEST_SUITE_P(
     Boundaries, ToWholeTest,
-    ::testing::Values(WholeCase{0.5, 0}, WholeCase{1.5, 2}, WholeCase{2.5, 2},
-                      WholeCase{-2.5, -2}, WholeCase{-0.5, 0}, WholeCase{0.49999999999999994, 0},
+    ::testing::Values(WholeCase{0.5, 0}, WholeCase{1.5, 2}, WholeCase{2.5, 2}, WholeCase{-2.5, -2},
+                      WholeCase{-0.5, 0}, WholeCase{0.49999999999999994, 0},
                       WholeCase{2.5000000000000004, 3}, WholeCase{32767.4, 32767},
                       WholeCase{32767.5, std::nullopt}, WholeCase{-32768.5, -32768},
                       WholeCase{-32768.50000001, std::nullopt}, WholeCase{1e300, std::nullopt},
@@ -44,6 +49,10 @@ struct LongCase {
   double value;
   std::optional<std::int32_t> whole;
 };
+
+void PrintTo(const LongCase& c, std::ostream* os) {
+  *os << std::setprecision(17) << c.value;
+}
 
 class ToLongWholeTest : public ::testing::TestWithParam<LongCase> {};
 
@@ -57,11 +66,12 @@ TEST_P(ToLongWholeTest, RoundsHalfToEvenThenTestsTheRange) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Boundaries, ToLongWholeTest,
-    ::testing::Values(LongCase{2147483647.4, 2147483647}, LongCase{2147483647.5, std::nullopt},
-                      LongCase{-2147483648.5, -2147483648}, LongCase{-2147483649.0, std::nullopt},
-                      LongCase{12662504.0, 12662504}, LongCase{3.5, 4}));
+INSTANTIATE_TEST_SUITE_P(Boundaries, ToLongWholeTest,
+                         ::testing::Values(LongCase{2147483647.4, 2147483647},
+                                           LongCase{2147483647.5, std::nullopt},
+                                           LongCase{-2147483648.5, -2147483648},
+                                           LongCase{-2147483649.0, std::nullopt},
+                                           LongCase{12662504.0, 12662504}, LongCase{3.5, 4}));
 
 // The caller's rounding mode must not change the result.
 TEST(ToWholeRoundingModeTest, IgnoresTheCurrentRoundingMode) {

@@ -21,10 +21,16 @@ void FakeToneOutput::play(const platform::ScheduledTone& tone) {
             " ticks");
 }
 
-void FakeToneOutput::silence() { log_->add("silence"); }
+void FakeToneOutput::silence() {
+  log_->add("silence");
+}
 
-void FakeToneOutput::drain(platform::ToneTime /*deadline*/) { log_->add("drain"); }
+void FakeToneOutput::drain(platform::ToneTime /*deadline*/) {
+  log_->add("drain");
+}
 
-void FakeTerminal::awaitKey() { log_->add("await key"); }
+void FakeTerminal::awaitKey() {
+  log_->add("await key");
+}
 
 }  // namespace tolbrix::testing

@@ -9,8 +9,8 @@ namespace tolbrix::testing {
 struct ProcessResult {
   std::string out;
   std::string err;
-  int exitCode = -1;   // -1 when it did not exit normally
-  int signal = 0;      // the signal that ended it, if any
+  int exitCode = -1;  // -1 when it did not exit normally
+  int signal = 0;     // the signal that ended it, if any
 };
 
 // Standard input is /dev/null; standard output and standard error are pipes.
