@@ -6,7 +6,7 @@
 
 #include "frame/message_catalogue.h"
 #include "frame/run_frame.h"
-#include "testing/fakes.h"
+#include "testing/fake_system.h"
 
 namespace tolbrix::frame {
 namespace {
@@ -24,17 +24,10 @@ class FatalReportTest : public ::testing::TestWithParam<ReportCase> {};
 
 // Through the frame's own entry point, with nobody at a terminal.
 TEST_P(FatalReportTest, IsShapedByTheClassOfTheNumber) {
-  testing::EventLog log;
-  testing::FakeConsole console(&log);
-  testing::FakeConsole errors;
-  testing::FakeClock clock;
-  platform::TonePlayer tones(clock,
-                             [&log] { return std::make_unique<testing::FakeToneOutput>(&log); });
-  testing::FakeTerminal terminal(&log, false, false);
-  RunPlatform platform{console, errors, tones, terminal};
-  RunFrame frame(platform);
-  EXPECT_EQ(frame.raiseFatalError(GetParam().number, CallSite{0x0001, 0x002A}), ExitCode::success);
-  EXPECT_EQ(console.bytes(), GetParam().bytes);
+  testing::FakeSystem system(false, false);
+  EXPECT_EQ(system.frame.raiseFatalError(GetParam().number, CallSite{0x0001, 0x002A}),
+            ExitCode::success);
+  EXPECT_EQ(system.console.bytes(), GetParam().bytes);
 }
 
 const std::string kAt = " in module TOLBRIX  at address 0001:002A\r\n";

@@ -6,7 +6,7 @@
 #include <new>
 
 #include "frame/run_frame.h"
-#include "testing/fakes.h"
+#include "testing/fake_system.h"
 
 namespace {
 
@@ -35,23 +35,15 @@ namespace tolbrix::frame {
 namespace {
 
 TEST(RunFrameMemoryTest, AStartThatCannotReserveReportsOutOfMemory) {
-  testing::EventLog log;
-  testing::FakeConsole console(&log);
-  testing::FakeConsole errors;
-  testing::FakeClock clock;
-  platform::TonePlayer tones(clock,
-                             [&log] { return std::make_unique<testing::FakeToneOutput>(&log); });
-  testing::FakeTerminal terminal(&log, false, false);
-  RunPlatform platform{console, errors, tones, terminal};
-  RunFrame frame(platform);
+  testing::FakeSystem system(false, false);
   const std::vector<const char*> arguments{"12/25/1990"};
   armed = true;
-  const ExitCode code = frame.startRun(arguments);
+  const ExitCode code = system.frame.startRun(arguments);
   armed = false;
   EXPECT_EQ(code, ExitCode::success);
   const std::string head = "\r\nOut of memory in module TOLBRIX  at address 0004:";
-  EXPECT_EQ(console.bytes().substr(0, head.size()), head);
-  EXPECT_EQ(frame.errorCode(), 0x1007);
+  EXPECT_EQ(system.console.bytes().substr(0, head.size()), head);
+  EXPECT_EQ(system.frame.errorCode(), 0x1007);
 }
 
 }  // namespace

@@ -6,36 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "testing/fakes.h"
+#include "testing/fake_system.h"
 
 namespace tolbrix::frame {
 namespace {
 
-// The whole process in-process: fake console, tones and terminal sharing one event log.
-class FrameRun {
- public:
-  FrameRun(bool inputIsTerminal, bool outputIsTerminal)
-      : terminal(&log, inputIsTerminal, outputIsTerminal) {}
-
-  ExitCode run(std::vector<const char*> arguments) { return frame.startRun(arguments); }
-
-  [[nodiscard]] bool sawEvent(const std::string& event) const {
-    return std::find(log.events.begin(), log.events.end(), event) != log.events.end();
-  }
-  [[nodiscard]] std::ptrdiff_t positionOf(const std::string& event) const {
-    return std::find(log.events.begin(), log.events.end(), event) - log.events.begin();
-  }
-
-  testing::EventLog log;
-  testing::FakeConsole console{&log};
-  testing::FakeConsole errors;
-  testing::FakeClock clock;
-  platform::TonePlayer tones{clock,
-                             [this] { return std::make_unique<testing::FakeToneOutput>(&log); }};
-  testing::FakeTerminal terminal;
-  RunPlatform platform{console, errors, tones, terminal};
-  RunFrame frame{platform};
-};
+using FrameRun = testing::FakeSystem;
 
 const std::string kNotice = "\r\nIllegal date !.... specify MM/DD/YYYY\r\n\r\n";
 const std::string kPrompt = "\r\nHit any key to return to system\r\n";
