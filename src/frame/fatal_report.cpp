@@ -11,7 +11,7 @@ std::array<char, 4> hexDigits(std::uint16_t value) {
   constexpr std::string_view kDigits = "0123456789ABCDEF";
   std::array<char, 4> digits{};
   for (std::size_t i = 0; i < digits.size(); ++i) {
-    digits.at(digits.size() - 1 - i) = kDigits.at((value >> (4 * i)) & 0xFU);
+    digits.at(digits.size() - 1 - i) = kDigits.at((std::size_t{value} >> (4 * i)) & 0xFU);
   }
   return digits;
 }

@@ -1,25 +1,63 @@
 #include "platform/posix_terminal.h"
 
+#include <poll.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
-namespace tolbrix::platform {
+#include <cerrno>
 
-bool PosixTerminal::inputIsConsole() { return ::isatty(0) == 1; }
-bool PosixTerminal::outputIsConsole() { return ::isatty(1) == 1; }
+#include "platform/terminal_settings.h"
+#include "platform/terminal_wait_mode.h"
+
+namespace tolbrix::platform {
+namespace {
+
+// A sleep rather than a busy countdown: the same pause on every machine, and no CPU burnt.
+void pauseFor(std::chrono::nanoseconds length) {
+  timespec until{};
+  ::clock_gettime(CLOCK_MONOTONIC, &until);
+  const auto total = std::chrono::nanoseconds(until.tv_nsec) + length;
+  until.tv_sec +=
+      static_cast<time_t>(std::chrono::duration_cast<std::chrono::seconds>(total).count());
+  until.tv_nsec = static_cast<long>((total % std::chrono::seconds(1)).count());
+  while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+  }
+}
+
+// Returns at the key, at end of input, or when the terminal is hung up or lost to the background.
+void consumeOneKey(int fd) {
+  char key = 0;
+  for (;;) {
+    const ssize_t got = ::read(fd, &key, 1);
+    if (got == 1) break;
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0 && errno == EAGAIN) {
+      pollfd ready{fd, POLLIN, 0};
+      ::poll(&ready, 1, -1);
+      continue;
+    }
+    return;
+  }
+  // The rest of a key that sends several bytes, such as an arrow key.
+  ::tcflush(fd, TCIFLUSH);
+}
+
+}  // namespace
+
+bool PosixTerminal::inputIsConsole() {
+  return ::isatty(input_) == 1;
+}
+bool PosixTerminal::outputIsConsole() {
+  return ::isatty(output_) == 1;
+}
 
 void PosixTerminal::awaitKey() {
-  termios saved{};
-  if (::tcgetattr(0, &saved) != 0) return;
-  termios raw = saved;
-  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
-  raw.c_iflag &= ~static_cast<tcflag_t>(IXON);
-  raw.c_cc[VMIN] = 1;
-  raw.c_cc[VTIME] = 0;
-  ::tcsetattr(0, TCSAFLUSH, &raw);
-  char key = 0;
-  (void)::read(0, &key, 1);
-  ::tcsetattr(0, TCSAFLUSH, &saved);
+  termios found{};
+  if (!inForegroundOf(input_) || ::tcgetattr(input_, &found) != 0) return;
+  TerminalWaitMode waitMode(input_, found);
+  pauseFor(kPause);
+  if (waitMode.enter()) consumeOneKey(input_);
 }
 
 }  // namespace tolbrix::platform

@@ -1,0 +1,233 @@
+#include "platform/posix_terminal.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <thread>
+
+#include "testing/pty_session.h"
+
+namespace tolbrix::platform {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::PseudoTerminal;
+
+// --- Which streams are terminals ---
+
+struct Stream {
+  const char* name;
+  std::function<int()> open;  // returns an fd the test closes
+  bool isTerminal;
+};
+
+int openPipe() {
+  std::array<int, 2> ends{};
+  if (::pipe(ends.data()) != 0) return -1;
+  ::close(ends[0]);
+  return ends[1];
+}
+
+class ConsoleDetectionTest : public ::testing::TestWithParam<Stream> {};
+
+TEST_P(ConsoleDetectionTest, OnlyATerminalIsTheConsole) {
+  const int fd = GetParam().open();
+  ASSERT_GE(fd, 0);
+  PosixTerminal asInput(fd, -1);
+  PosixTerminal asOutput(-1, fd);
+  EXPECT_EQ(asInput.inputIsConsole(), GetParam().isTerminal);
+  EXPECT_EQ(asOutput.outputIsConsole(), GetParam().isTerminal);
+  EXPECT_FALSE(asInput.outputIsConsole());
+  ::close(fd);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, ConsoleDetectionTest,
+    ::testing::Values(Stream{"PseudoTerminal",
+                             [] {
+                               static PseudoTerminal terminal;
+                               return ::dup(terminal.slave());
+                             },
+                             true},
+                      Stream{"Pipe", openPipe, false},
+                      Stream{"DevNull", [] { return ::open("/dev/null", O_RDWR); }, false},
+                      Stream{"File", [] { return ::open("/proc/self/exe", O_RDONLY); }, false}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// --- The key wait on a pseudo-terminal that is not the controlling one ---
+
+bool readsKeyByKey(int fd) {
+  termios now{};
+  return ::tcgetattr(fd, &now) == 0 && (now.c_lflag & ICANON) == 0;
+}
+
+// Plays the user: once the wait has begun, does `act`; gives up the whole test binary if the wait
+// does not end soon after, so that a broken wait fails instead of hanging.
+class User {
+ public:
+  User(int slave, std::function<void()> act)
+      : thread_([this, slave, act = std::move(act)] { play(slave, act); }) {}
+  ~User() {
+    done_ = true;
+    thread_.join();
+  }
+  [[nodiscard]] bool acted() const { return acted_; }
+
+ private:
+  void play(int slave, const std::function<void()>& act) {
+    const auto deadline = std::chrono::steady_clock::now() + testing::kPatience;
+    while (!readsKeyByKey(slave) && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(2ms);
+    }
+    if (!readsKeyByKey(slave)) return;  // the wait never began; the test sees acted() false
+    acted_ = true;
+    act();
+    const auto patience = std::chrono::steady_clock::now() + testing::kPatience;
+    while (!done_) {
+      if (std::chrono::steady_clock::now() > patience) {
+        std::fputs("the key wait did not end\n", stderr);
+        std::_Exit(1);
+      }
+      std::this_thread::sleep_for(2ms);
+    }
+  }
+
+  std::atomic<bool> done_ = false;
+  std::atomic<bool> acted_ = false;
+  std::thread thread_;
+};
+
+class AwaitKeyTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(::tcgetattr(pty_.slave(), &before_), 0);
+    ASSERT_FALSE(readsKeyByKey(pty_.slave()));
+  }
+
+  void type(std::string_view keys) const {
+    ASSERT_EQ(::write(pty_.master(), keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+  }
+
+  void expectSettingsPutBack() const {
+    termios after{};
+    ASSERT_EQ(::tcgetattr(pty_.slave(), &after), 0);
+    EXPECT_EQ(testing::settingsDifference(before_, after), "");
+  }
+
+  PseudoTerminal pty_;
+  PosixTerminal terminal_{pty_.slave(), pty_.slave()};
+  termios before_{};
+};
+
+TEST_F(AwaitKeyTest, EndsAtAKeyAndPutsEverySettingBack) {
+  {
+    User user(pty_.slave(), [this] { type("\x1b[B"); });
+    terminal_.awaitKey();
+    EXPECT_TRUE(user.acted());
+  }
+  expectSettingsPutBack();
+  int unread = -1;
+  ASSERT_EQ(::ioctl(pty_.slave(), TIOCINQ, &unread), 0);
+  EXPECT_EQ(unread, 0) << "the key was not consumed whole";
+}
+
+TEST_F(AwaitKeyTest, EndsWhenTheTerminalIsHungUp) {
+  User user(pty_.slave(), [this] { pty_.closeMaster(); });
+  terminal_.awaitKey();
+  EXPECT_TRUE(user.acted());
+}
+
+TEST(AwaitKeyOnAPipeTest, ReadsNothingFromAStreamThatIsNoTerminal) {
+  std::array<int, 2> ends{};
+  ASSERT_EQ(::pipe(ends.data()), 0);
+  ASSERT_EQ(::write(ends[1], "x", 1), 1);
+  PosixTerminal(ends[0], ends[1]).awaitKey();
+  char left = 0;
+  EXPECT_EQ(::read(ends[0], &left, 1), 1);
+  EXPECT_EQ(left, 'x');
+  ::close(ends[0]);
+  ::close(ends[1]);
+}
+
+// --- The signal dispositions and the mask around the wait ---
+
+void markerHandler(int /*signal*/) {}
+
+struct sigaction dispositionOf(int signal) {
+  struct sigaction action {};
+  ::sigaction(signal, nullptr, &action);
+  return action;
+}
+
+constexpr std::array kWaitSignals{SIGTERM, SIGHUP,  SIGINT,  SIGQUIT, SIGALRM,
+                                  SIGUSR1, SIGUSR2, SIGTSTP, SIGTTIN, SIGTTOU};
+
+class DispositionTest : public AwaitKeyTest {
+ protected:
+  void SetUp() override {
+    AwaitKeyTest::SetUp();
+    for (const int signal : kWaitSignals) {
+      saved_.at(index(signal)) = dispositionOf(signal);
+      struct sigaction marker {};
+      marker.sa_handler = &markerHandler;
+      marker.sa_flags = SA_RESTART;
+      ::sigaction(signal, &marker, nullptr);
+    }
+    ::signal(SIGHUP, SIG_IGN);
+    sigset_t usr2;
+    sigemptyset(&usr2);
+    sigaddset(&usr2, SIGUSR2);
+    ::sigprocmask(SIG_BLOCK, &usr2, &savedMask_);
+  }
+  void TearDown() override {
+    for (const int signal : kWaitSignals) ::sigaction(signal, &saved_.at(index(signal)), nullptr);
+    ::sigprocmask(SIG_SETMASK, &savedMask_, nullptr);
+  }
+  static std::size_t index(int signal) {
+    for (std::size_t i = 0; i < kWaitSignals.size(); ++i) {
+      if (kWaitSignals.at(i) == signal) return i;
+    }
+    return 0;
+  }
+
+  std::array<struct sigaction, kWaitSignals.size()> saved_{};
+  sigset_t savedMask_{};
+};
+
+TEST_F(DispositionTest, AnIgnoredHangUpStaysIgnoredAndEverythingComesBackAfterTheWait) {
+  std::atomic<bool> hangUpIgnored = false;
+  {
+    User user(pty_.slave(), [&] {
+      hangUpIgnored = dispositionOf(SIGHUP).sa_handler == SIG_IGN;
+      type("k");
+    });
+    terminal_.awaitKey();
+    ASSERT_TRUE(user.acted());
+  }
+  EXPECT_TRUE(hangUpIgnored);
+  EXPECT_EQ(dispositionOf(SIGHUP).sa_handler, SIG_IGN);
+  for (const int signal : kWaitSignals) {
+    if (signal == SIGHUP) continue;
+    const struct sigaction now = dispositionOf(signal);
+    EXPECT_EQ(now.sa_handler, &markerHandler) << sigabbrev_np(signal);
+    EXPECT_EQ(now.sa_flags & SA_RESTART, SA_RESTART) << sigabbrev_np(signal);
+  }
+  sigset_t mask;
+  ::sigprocmask(SIG_BLOCK, nullptr, &mask);
+  EXPECT_EQ(sigismember(&mask, SIGUSR2), 1);
+  EXPECT_EQ(sigismember(&mask, SIGTERM), 0);
+  expectSettingsPutBack();
+}
+
+}  // namespace
+}  // namespace tolbrix::platform
