@@ -1,0 +1,132 @@
+// The real program, run with ALSA pointed at test configurations.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/sound/captured_tones.h"
+#include "platform/sound/detached_run.h"
+#include "platform/sound/pc_speaker.h"
+#include "platform/sound_tone.h"
+
+namespace tolbrix::platform::sound::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kBadDate = "13/01/1990";
+constexpr const char* kBadDateOutput = "\r\nIllegal date !.... specify MM/DD/YYYY\r\n\r\n";
+// Both tones: 6 ticks.
+constexpr double kTonesSeconds = 6 / kTicksPerSecond;
+
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    std::string pattern = (fs::temp_directory_path() / "tolbrix-sound-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+  }
+  ~ScratchFolder() { fs::remove_all(path_); }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+  // Writes an ALSA configuration and gives the variable that makes ALSA read only it.
+  [[nodiscard]] std::string alsaConfig(const std::string& text) const {
+    const fs::path file = path_ / "asound.conf";
+    std::ofstream(file) << text;
+    return "ALSA_CONFIG_PATH=" + file.string();
+  }
+  [[nodiscard]] fs::path path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+std::string captureConfig(const fs::path& wav) {
+  return "pcm.!default {\n  type file\n  slave.pcm { type null }\n  file \"" + wav.string() +
+         "\"\n  format \"wav\"\n}\n";
+}
+
+DetachedResult runTolbrix(const std::string& argument, const std::vector<std::string>& env) {
+  return runDetached(TOLBRIX_BINARY, {argument}, env);
+}
+
+std::int64_t samplesOf(double ticks, unsigned rate) {
+  return std::llround(ticks * rate / kTicksPerSecond);
+}
+
+TEST(CapturedAlsaTest, ABadDatePlaysTwoTicksOf1000HzThenAtOnceFourTicksOf500Hz) {
+  const ScratchFolder folder;
+  const fs::path wav = folder.path() / "tones.wav";
+  const DetachedResult run = runTolbrix(kBadDate, {folder.alsaConfig(captureConfig(wav))});
+  EXPECT_EQ(run.out, kBadDateOutput);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.exitCode, 0);
+
+  const std::optional<Capture> capture = readWav(wav.string());
+  ASSERT_TRUE(capture.has_value());
+  ASSERT_EQ(capture->channels, 1U);
+  const unsigned rate = capture->rate;
+  const std::int64_t millisecond = rate / 1000;
+  // The first tone starts at the player's next tick.
+  EXPECT_LE(leadingSilence(capture->samples), samplesOf(1, rate) + millisecond);
+  for (const std::int16_t sample : capture->samples) ASSERT_LE(std::abs(sample), 32768 / 4);
+
+  const std::vector<MeasuredTone> tones = measureTones(capture->samples, rate);
+  ASSERT_EQ(tones.size(), 2U);
+  EXPECT_NEAR(tones[0].frequency, 1000, 20);
+  EXPECT_LE(std::abs(tones[0].length - samplesOf(2, rate)), millisecond) << tones[0].length;
+  EXPECT_NEAR(tones[1].frequency, 500, 10);
+  EXPECT_LE(std::abs(tones[1].length - samplesOf(4, rate)), millisecond) << tones[1].length;
+  EXPECT_EQ(tones[1].first, tones[0].first + tones[0].length);  // no gap
+  // Nothing after the second tone.
+  EXPECT_EQ(tones[1].first + tones[1].length, static_cast<std::int64_t>(capture->samples.size()));
+}
+
+// Devices that cannot play: ALSA must stay quiet about them and nobody waits for the tones.
+class NoSoundCardTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(NoSoundCardTest, ABadDateWritesOnlyTheNoticeAndDoesNotWaitForTheTones) {
+  if (openPcSpeaker() != nullptr) GTEST_SKIP() << "this machine's speaker would play the tones";
+  const ScratchFolder folder;
+  const DetachedResult run = runTolbrix(kBadDate, {folder.alsaConfig(GetParam())});
+  EXPECT_EQ(run.out, kBadDateOutput);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_LT(run.elapsed.count(), kTonesSeconds * 0.9);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Configurations, NoSoundCardTest,
+    ::testing::Values("pcm.!default { type hw card 7 }\n",  // no such card
+                      "",                                   // no default device at all
+                      // The system's configuration, which reports a missing card loudly.
+                      "</usr/share/alsa/alsa.conf>\npcm.!default { type plug slave.pcm \"hw:7,0\" "
+                      "}\n"));  // a plugin over none
+
+struct LoadingCase {
+  const char* argument;
+  bool loadsAlsa;
+};
+
+class AlsaLoadingTest : public ::testing::TestWithParam<LoadingCase> {};
+
+TEST_P(AlsaLoadingTest, OnlyABadDateLoadsTheSoundLibrary) {
+  const ScratchFolder folder;
+  const DetachedResult run =
+      runTolbrix(GetParam().argument,
+                 {folder.alsaConfig(captureConfig(folder.path() / "tones.wav")), "LD_DEBUG=libs"});
+  EXPECT_EQ(run.err.find("libasound.so.2") != std::string::npos, GetParam().loadsAlsa) << run.err;
+  EXPECT_EQ(run.exitCode, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dates, AlsaLoadingTest,
+                         ::testing::Values(LoadingCase{"12/25/1990", false},
+                                           LoadingCase{kBadDate, true}));
+
+}  // namespace
+}  // namespace tolbrix::platform::sound::testing

@@ -1,0 +1,24 @@
+#include "platform/sound/terminal_bell.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace tolbrix::platform::sound {
+
+TerminalBell::~TerminalBell() {
+  ::close(fd_);
+}
+
+void TerminalBell::sound(std::int16_t frequency) {
+  if (frequency == 0) return;
+  // A terminal that holds its output back loses the ring rather than delaying the rhythm.
+  (void)!::write(fd_, "\a", 1);
+}
+
+std::unique_ptr<TerminalBell> openTerminalBell() {
+  const int fd = ::open("/dev/tty", O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  return std::make_unique<TerminalBell>(fd);
+}
+
+}  // namespace tolbrix::platform::sound
