@@ -9,9 +9,9 @@
 #include <string>
 
 #include "platform/sound/captured_tones.h"
-#include "platform/sound/detached_run.h"
 #include "platform/sound/pc_speaker.h"
 #include "platform/sound_tone.h"
+#include "testing/run_binary.h"
 
 namespace tolbrix::platform::sound::testing {
 namespace {
@@ -51,8 +51,11 @@ std::string captureConfig(const fs::path& wav) {
          "\"\n  format \"wav\"\n}\n";
 }
 
-DetachedResult runTolbrix(const std::string& argument, const std::vector<std::string>& env) {
-  return runDetached(TOLBRIX_BINARY, {argument}, env);
+using tolbrix::testing::ProcessResult;
+
+// In a session of its own, so that no bell can stand in for the device under test.
+ProcessResult runTolbrix(const std::string& argument, const std::vector<std::string>& env) {
+  return tolbrix::testing::runBinary(TOLBRIX_BINARY, {argument}, {env, true});
 }
 
 std::int64_t samplesOf(double ticks, unsigned rate) {
@@ -62,7 +65,7 @@ std::int64_t samplesOf(double ticks, unsigned rate) {
 TEST(CapturedAlsaTest, ABadDatePlaysTwoTicksOf1000HzThenAtOnceFourTicksOf500Hz) {
   const ScratchFolder folder;
   const fs::path wav = folder.path() / "tones.wav";
-  const DetachedResult run = runTolbrix(kBadDate, {folder.alsaConfig(captureConfig(wav))});
+  const ProcessResult run = runTolbrix(kBadDate, {folder.alsaConfig(captureConfig(wav))});
   EXPECT_EQ(run.out, kBadDateOutput);
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.exitCode, 0);
@@ -93,7 +96,7 @@ class NoSoundCardTest : public ::testing::TestWithParam<const char*> {};
 TEST_P(NoSoundCardTest, ABadDateWritesOnlyTheNoticeAndDoesNotWaitForTheTones) {
   if (openPcSpeaker() != nullptr) GTEST_SKIP() << "this machine's speaker would play the tones";
   const ScratchFolder folder;
-  const DetachedResult run = runTolbrix(kBadDate, {folder.alsaConfig(GetParam())});
+  const ProcessResult run = runTolbrix(kBadDate, {folder.alsaConfig(GetParam())});
   EXPECT_EQ(run.out, kBadDateOutput);
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.exitCode, 0);
@@ -117,7 +120,7 @@ class AlsaLoadingTest : public ::testing::TestWithParam<LoadingCase> {};
 
 TEST_P(AlsaLoadingTest, OnlyABadDateLoadsTheSoundLibrary) {
   const ScratchFolder folder;
-  const DetachedResult run =
+  const ProcessResult run =
       runTolbrix(GetParam().argument,
                  {folder.alsaConfig(captureConfig(folder.path() / "tones.wav")), "LD_DEBUG=libs"});
   EXPECT_EQ(run.err.find("libasound.so.2") != std::string::npos, GetParam().loadsAlsa) << run.err;
