@@ -16,6 +16,7 @@
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 namespace tolbrix::testing {
 namespace {
@@ -278,7 +279,7 @@ void PtySession::hangUp() {
 
 void PtySession::readTerminal(std::chrono::milliseconds patience) {
   if (terminal_.master() < 0) {
-    ::usleep(static_cast<useconds_t>(std::chrono::microseconds(patience).count()));
+    std::this_thread::sleep_for(patience);
     return;
   }
   pollfd ready{terminal_.master(), POLLIN, 0};

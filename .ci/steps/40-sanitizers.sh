@@ -1,0 +1,14 @@
+# The whole test suite under AddressSanitizer and UndefinedBehaviorSanitizer (no recovery: the
+# first report fails the test), once built with gcc and once with clang, warnings as errors.
+set -euo pipefail
+clang=$(command -v clang++-16 || command -v clang++)
+export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+for compiler in g++ "$clang"; do
+  build=build-ci-sanitize-$(basename "$compiler")
+  echo "--- $compiler"
+  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="$compiler" \
+    -DTOLBRIX_SANITIZE=ON -DTOLBRIX_WERROR=ON
+  cmake --build "$build" -j "$(nproc)"
+  ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 300
+done
