@@ -7,9 +7,12 @@
 namespace tolbrix::platform::sound {
 
 std::int64_t toneSampleCount(float ticks, unsigned rate) {
-  // Lengths are never negative, so adding a half and truncating rounds to nearest; std::llround
-  // would make every run load libm.
-  return static_cast<std::int64_t>(static_cast<double>(ticks) * rate / kTicksPerSecond + 0.5);
+  // Lengths are never negative, so truncating and looking at the fraction rounds to nearest, halves
+  // up; std::llround would make every run load libm.
+  const double exact = static_cast<double>(ticks) * rate / kTicksPerSecond;
+  auto whole = static_cast<std::int64_t>(exact);
+  if (exact - static_cast<double>(whole) >= 0.5) ++whole;
+  return whole;
 }
 
 std::int16_t squareSample(std::int16_t frequency, unsigned rate, std::int64_t index) {
