@@ -17,6 +17,7 @@ struct EndToEndCase {
   const char* name;
   std::vector<std::string> arguments;
   std::string out;
+  friend void PrintTo(const EndToEndCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class BinaryTest : public ::testing::TestWithParam<EndToEndCase> {};

@@ -108,6 +108,7 @@ struct Unwritable {
   const char* name;
   Output output;
   std::string reason;
+  friend void PrintTo(const Unwritable& u, std::ostream* out) { *out << u.name; }
 };
 
 class WriteErrorTest

@@ -29,6 +29,7 @@ struct Stream {
   const char* name;
   std::function<int()> open;  // returns an fd the test closes
   bool isTerminal;
+  friend void PrintTo(const Stream& s, std::ostream* out) { *out << s.name; }
 };
 
 int openPipe() {

@@ -37,6 +37,7 @@ TEST(RightTextTest, TakesTheLastCountCharacters) {
 struct IllegalCall {
   const char* name;
   void (*call)(Fault& fault);
+  friend void PrintTo(const IllegalCall& c, std::ostream* os) { *os << c.name; }
 };
 
 class IllegalFunctionCallTest : public ::testing::TestWithParam<IllegalCall> {};

@@ -8,6 +8,7 @@ namespace {
 struct LibraryCase {
   const char* soname;
   bool usable;
+  friend void PrintTo(const LibraryCase& c, std::ostream* os) { *os << c.soname; }
 };
 
 class LoadAlsaLibraryTest : public ::testing::TestWithParam<LibraryCase> {};

@@ -114,6 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct LoadingCase {
   const char* argument;
   bool loadsAlsa;
+  friend void PrintTo(const LoadingCase& c, std::ostream* os) { *os << c.argument; }
 };
 
 class AlsaLoadingTest : public ::testing::TestWithParam<LoadingCase> {};

@@ -12,6 +12,9 @@ struct LengthCase {
   float ticks;
   unsigned rate;
   std::int64_t samples;
+  friend void PrintTo(const LengthCase& c, std::ostream* os) {
+    *os << c.ticks << " ticks at " << c.rate << " Hz";
+  }
 };
 
 class ToneSampleCountTest : public ::testing::TestWithParam<LengthCase> {};
@@ -32,6 +35,9 @@ INSTANTIATE_TEST_SUITE_P(Lengths, ToneSampleCountTest,
 struct WaveCase {
   std::int16_t frequency;
   unsigned rate;
+  friend void PrintTo(const WaveCase& c, std::ostream* os) {
+    *os << c.frequency << " Hz at " << c.rate << " Hz";
+  }
 };
 
 class SquareSampleTest : public ::testing::TestWithParam<WaveCase> {};
