@@ -166,7 +166,7 @@ TEST(KeyWaitBackgroundTest, ABackgroundRunIsNeverStoppedAndDoesNotWait) {
   ASSERT_TRUE(end.has_value());
   EXPECT_EQ(end->describe(), "exited with 0");
   const PtyResult result = session.finish();
-  EXPECT_EQ(withAnyAddress(result.out).substr(0, kReport.size()), kReport);
+  EXPECT_EQ(withAnyAddress(result.out), kReport) << "no prompt nobody can answer";
   expectSettingsPutBack(session, result);
 }
 

@@ -34,10 +34,10 @@ const std::string kAt = " in module TOLBRIX  at address 0001:002A\r\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Catalogue, FatalReportTest,
-    ::testing::Values(ReportCase{0x1005, "\r\nIllegal function call" + kAt},
-                      ReportCase{0x1006, "\r\nOverflow" + kAt},
-                      ReportCase{0x1007, "\r\nOut of memory" + kAt},
-                      ReportCase{0x100D, "\r\nType mismatch" + kAt},
+    ::testing::Values(ReportCase{5, "\r\nIllegal function call" + kAt},
+                      ReportCase{6, "\r\nOverflow" + kAt},
+                      ReportCase{7, "\r\nOut of memory" + kAt},
+                      ReportCase{13, "\r\nType mismatch" + kAt},
                       ReportCase{0x9000, "\r\nString space corrupt" + kAt},
                       ReportCase{0x9007, "\r\nOut of stack space" + kAt},
                       // Start-up failures: the text alone, not even a line end.

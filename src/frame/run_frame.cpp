@@ -15,9 +15,11 @@ namespace {
 // Room for the longest command tail a command line can hand over.
 constexpr std::size_t kTextStore = 126;
 
-std::uint16_t messageOf(RunTimeErrorNumber number) {
-  return static_cast<std::uint16_t>(message::kRunTimeErrorBase +
-                                    static_cast<std::uint16_t>(number));
+// Run-time errors 1 to 255 are shown under 0x1000 + n; other numbers are message numbers.
+std::uint16_t messageNumberOf(std::uint16_t number) {
+  return number < message::kRunTimeErrorBase
+             ? static_cast<std::uint16_t>(message::kRunTimeErrorBase + number)
+             : number;
 }
 
 }  // namespace
@@ -25,12 +27,9 @@ std::uint16_t messageOf(RunTimeErrorNumber number) {
 ExitCode RunFrame::startRun(std::span<const char* const> arguments) {
   Fault fault;
   reserveRunMemory(fault);
-  if (!fault) {
-    report::runDateReport(state_, platform::commandTail(arguments), platform_.console,
-                          platform_.tones, fault);
-  }
+  if (!fault) runReport(arguments, fault);
   if (const auto& error = fault.error()) {
-    return raiseFatalError(messageOf(error->number), callSiteOf(error->where));
+    return raiseFatalError(static_cast<std::uint16_t>(error->number), callSiteOf(error->where));
   }
   return endRun();
 }
@@ -44,13 +43,24 @@ void RunFrame::reserveRunMemory(Fault& fault, std::source_location where) {
   }
 }
 
+// A long argument or a long number still needs memory of its own while the report runs.
+void RunFrame::runReport(std::span<const char* const> arguments, Fault& fault,
+                         std::source_location where) {
+  try {
+    report::runDateReport(state_, platform::commandTail(arguments), platform_.console,
+                          platform_.tones, fault);
+  } catch (const std::bad_alloc&) {
+    fault.raise(RunTimeErrorNumber::outOfMemory, where);
+  }
+}
+
 ExitCode RunFrame::endRun() {
   errorCode_ = 0;
   return endSequence();
 }
 
 ExitCode RunFrame::raiseFatalError(std::uint16_t number, CallSite site) {
-  errorCode_ = number;
+  errorCode_ = messageNumberOf(number);
   callSite_ = site;
   writeFatalReport(platform_.console, errorCode_, callSite_);
   return endSequence();
@@ -74,7 +84,8 @@ ExitCode RunFrame::endSequence() {
 
 // The streams do not change during a run, so they are looked at only when a prompt may follow.
 bool RunFrame::userAtTerminal() {
-  return platform_.terminal.inputIsConsole() && platform_.terminal.outputIsConsole();
+  platform::Terminal& terminal = platform_.terminal;
+  return terminal.inputIsConsole() && terminal.outputIsConsole() && terminal.inForeground();
 }
 
 void RunFrame::keyPrompt() {

@@ -33,8 +33,9 @@ class RunFrame {
   ExitCode startRun(std::span<const char* const> arguments);
   // The normal end: lets the tones finish; writes nothing.
   ExitCode endRun();
-  // The fatal end: the report for message `number`, then the key prompt when a user sits at the
-  // terminal.
+  // The fatal end: the report, then the key prompt when a user sits at the terminal. `number` is
+  // a run-time error's own number (6 for "Overflow") or the message number of a fatal condition
+  // or a start-up failure (0x9000 and up).
   ExitCode raiseFatalError(std::uint16_t number, CallSite site);
 
   [[nodiscard]] std::uint16_t errorCode() const { return errorCode_; }
@@ -44,6 +45,8 @@ class RunFrame {
   ExitCode endSequence();
   // The text store and the note buffer; "Out of memory" when they cannot be had.
   void reserveRunMemory(Fault& fault, std::source_location where = std::source_location::current());
+  void runReport(std::span<const char* const> arguments, Fault& fault,
+                 std::source_location where = std::source_location::current());
   bool userAtTerminal();
   void keyPrompt();
 

@@ -78,12 +78,20 @@ INSTANTIATE_TEST_SUITE_P(Terminals, KeyPromptTest,
                                            Streams{true, false, false},
                                            Streams{false, false, false}));
 
+TEST(RunFrameTest, ABackgroundRunDoesNotPrompt) {
+  FrameRun run(true, true);
+  run.terminal.sendToBackground();
+  EXPECT_EQ(run.run({"1/1/32768"}), ExitCode::success);
+  EXPECT_FALSE(run.console.bytes().ends_with(kPrompt));
+  EXPECT_FALSE(run.sawEvent("await key"));
+}
+
 TEST(RunFrameTest, QueuedTonesFinishBeforeThePrompt) {
   FrameRun run(true, true);
   run.tones.reset();
   Fault fault;
   run.tones.soundTone(1000, 2, fault);
-  EXPECT_EQ(run.frame.raiseFatalError(0x1005, CallSite{}), ExitCode::success);
+  EXPECT_EQ(run.frame.raiseFatalError(5, CallSite{}), ExitCode::success);
   EXPECT_LT(run.positionOf("drain"), run.positionOf("print Hit any key to return to system"));
   EXPECT_LT(run.positionOf("silence"), run.positionOf("await key"));
 }

@@ -48,7 +48,7 @@ TEST(PosixConsoleTest, HoldsTextWithoutLineEndUntilFlushed) {
   ::close(fds[1]);
 }
 
-TEST(PosixConsoleTest, KeepsTheFirstFailure) {
+TEST(PosixConsoleTest, ReportsAFullDevice) {
   const int full = ::open("/dev/full", O_WRONLY);
   ASSERT_GE(full, 0);
   PosixConsole console(full);

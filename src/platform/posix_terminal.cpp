@@ -25,6 +25,16 @@ void pauseFor(std::chrono::nanoseconds length) {
   }
 }
 
+// False when the descriptor can no longer give a key.
+bool waitReadable(int fd) {
+  pollfd ready{fd, POLLIN, 0};
+  int found = 0;
+  do {
+    found = ::poll(&ready, 1, -1);
+  } while (found < 0 && errno == EINTR);
+  return found == 1 && (ready.revents & (POLLERR | POLLHUP | POLLNVAL)) == 0;
+}
+
 // Returns at the key, at end of input, or when the terminal is hung up or lost to the background.
 void consumeOneKey(int fd) {
   char key = 0;
@@ -32,11 +42,7 @@ void consumeOneKey(int fd) {
     const ssize_t got = ::read(fd, &key, 1);
     if (got == 1) break;
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0 && errno == EAGAIN) {
-      pollfd ready{fd, POLLIN, 0};
-      ::poll(&ready, 1, -1);
-      continue;
-    }
+    if (got < 0 && errno == EAGAIN && waitReadable(fd)) continue;
     return;
   }
   // The rest of a key that sends several bytes, such as an arrow key.
@@ -52,10 +58,16 @@ bool PosixTerminal::outputIsConsole() {
   return ::isatty(output_) == 1;
 }
 
+bool PosixTerminal::inForeground() {
+  return inForegroundOf(input_);
+}
+
 void PosixTerminal::awaitKey() {
   termios found{};
   if (!inForegroundOf(input_) || ::tcgetattr(input_, &found) != 0) return;
   TerminalWaitMode waitMode(input_, found);
+  // Keys typed during the pause are discarded with the rest, so they are not shown either.
+  waitMode.silenceEcho();
   pauseFor(kPause);
   if (waitMode.enter()) consumeOneKey(input_);
 }

@@ -13,6 +13,7 @@ class PosixTerminal final : public Terminal {
 
   [[nodiscard]] bool inputIsConsole() override;
   [[nodiscard]] bool outputIsConsole() override;
+  [[nodiscard]] bool inForeground() override;
   // Skipped when the process is not in the terminal's foreground, so that a background run is
   // never stopped. Otherwise: the pause, every key typed so far discarded, then one key read in
   // the wait settings (see TerminalWaitMode). The wait also ends at end of input, at a hang-up,

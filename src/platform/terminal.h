@@ -13,6 +13,8 @@ class Terminal {
 
   [[nodiscard]] virtual bool inputIsConsole() = 0;
   [[nodiscard]] virtual bool outputIsConsole() = 0;
+  // False for a background job of its terminal: nobody can answer a prompt there.
+  [[nodiscard]] virtual bool inForeground() = 0;
   // A short fixed pause, then every key typed so far discarded, then one key read without echo.
   // Returns once a key has been read or the wait cannot go on; puts the terminal back as found.
   virtual void awaitKey() = 0;

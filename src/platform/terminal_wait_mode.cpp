@@ -115,6 +115,17 @@ TerminalWaitMode::~TerminalWaitMode() {
   ::sigprocmask(SIG_SETMASK, &mask_, nullptr);
 }
 
+void TerminalWaitMode::silenceEcho() {
+  const sigset_t handled = handledSignals();
+  ::sigprocmask(SIG_BLOCK, &handled, nullptr);
+  if (inForegroundOf(heldTerminal.fd)) {
+    termios quiet = heldTerminal.found;
+    quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    if (::tcsetattr(heldTerminal.fd, TCSANOW, &quiet) == 0) heldTerminal.inWaitMode = 1;
+  }
+  ::sigprocmask(SIG_SETMASK, &mask_, nullptr);
+}
+
 bool TerminalWaitMode::enter() {
   const sigset_t handled = handledSignals();
   ::sigprocmask(SIG_BLOCK, &handled, nullptr);

@@ -20,6 +20,8 @@ class TerminalWaitMode {
   TerminalWaitMode(const TerminalWaitMode&) = delete;
   TerminalWaitMode& operator=(const TerminalWaitMode&) = delete;
 
+  // Echo off, nothing else changed yet: for the pause before the wait.
+  void silenceEcho();
   // Discards every key typed so far and takes the wait settings; false when the process is not in
   // the terminal's foreground or the terminal refuses them.
   bool enter();

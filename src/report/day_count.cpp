@@ -48,6 +48,8 @@ void countDays(ProgramState& s, Fault& fault) {
     s.countsBack = true;
     countDaysBack(s, fault);
   } else if (static_cast<float>(s.year) == s.refYear && beforeReferenceDay) {
+    // Counted forward, these dates would come out negative and name no weekday; counted back
+    // within the year they get the one the calendar gives (1 January 1900 is a Monday).
     s.countsBack = true;
     countDaysBackInReferenceYear(s, fault);
   } else {

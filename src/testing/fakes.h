@@ -65,12 +65,15 @@ class FakeTerminal final : public platform::Terminal {
       : log_(log), input_(inputIsTerminal), output_(outputIsTerminal) {}
   [[nodiscard]] bool inputIsConsole() override { return input_; }
   [[nodiscard]] bool outputIsConsole() override { return output_; }
+  [[nodiscard]] bool inForeground() override { return foreground_; }
+  void sendToBackground() { foreground_ = false; }
   void awaitKey() override;
 
  private:
   EventLog* log_;
   bool input_;
   bool output_;
+  bool foreground_ = true;
 };
 
 }  // namespace tolbrix::testing

@@ -64,7 +64,7 @@ PcSpeaker::~PcSpeaker() {
 }
 
 void PcSpeaker::sound(std::int16_t frequency) {
-  writeSpeakerTone(fd_, frequency);
+  writeArmedSpeakerTone(frequency);
 }
 
 void PcSpeaker::quiet() {

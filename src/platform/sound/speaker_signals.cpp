@@ -1,6 +1,7 @@
 #include "platform/sound/speaker_signals.h"
 
 #include <linux/input.h>
+#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -16,6 +17,8 @@ constexpr std::array kEndingSignals{SIGHUP,  SIGINT,  SIGQUIT, SIGTERM, SIGPIPE,
                                     SIGALRM, SIGUSR1, SIGUSR2, SIGABRT};
 
 std::atomic<int> armedFd{-1};
+// Set while a tone is being written, so that a handler silencing the speaker writes after it.
+std::atomic<bool> toneBeingWritten{false};
 std::array<struct sigaction, kEndingSignals.size()> previous{};
 std::array<bool, kEndingSignals.size()> installed{};
 
@@ -41,7 +44,11 @@ void passOn(int signal, siginfo_t* info, void* context) {
 void onEndingSignal(int signal, siginfo_t* info, void* context) {
   const int savedErrno = errno;
   const int fd = armedFd.exchange(-1);
-  if (fd >= 0) writeSpeakerTone(fd, 0);
+  if (fd >= 0) {
+    while (toneBeingWritten.load()) {
+    }
+    writeSpeakerTone(fd, 0);
+  }
   passOn(signal, info, context);
   errno = savedErrno;
 }
@@ -58,6 +65,21 @@ bool writeSpeakerTone(int fd, int frequency) {
   event.code = SND_TONE;
   event.value = frequency;
   return ::write(fd, &event, sizeof event) == static_cast<ssize_t>(sizeof event);
+}
+
+bool writeArmedSpeakerTone(int frequency) {
+  // No ending signal may interrupt this thread here: its handler would wait for itself.
+  sigset_t ending;
+  sigemptyset(&ending);
+  for (const int signal : kEndingSignals) sigaddset(&ending, signal);
+  sigset_t before;
+  pthread_sigmask(SIG_BLOCK, &ending, &before);
+  toneBeingWritten.store(true);
+  const int fd = armedFd.load();
+  const bool written = fd >= 0 && writeSpeakerTone(fd, frequency);
+  toneBeingWritten.store(false);
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  return written;
 }
 
 void armSpeakerSignals(int fd) {

@@ -1,5 +1,8 @@
 #include "platform/sound/timed_tone_output.h"
 
+#include <pthread.h>
+#include <signal.h>
+
 #include "platform/sound/steady_time.h"
 
 namespace tolbrix::platform::sound {
@@ -38,6 +41,10 @@ void TimedToneOutput::drain(ToneTime deadline) {
 }
 
 void TimedToneOutput::run() {
+  // Signals go to the main thread only, so a handler never interrupts a switch half done.
+  sigset_t all;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, nullptr);
   std::unique_lock lock(mutex_);
   while (!quit_) {
     if (!queue_.empty()) {

@@ -19,7 +19,7 @@ class ToneSwitch {
   ToneSwitch& operator=(const ToneSwitch&) = delete;
   virtual ~ToneSwitch() = default;
 
-  // A tone begins; 0 Hz is a pause.
+  // A tone begins; 0 Hz is a pause. Called from the timer thread, where every signal is blocked.
   virtual void sound(std::int16_t frequency) = 0;
   // Nothing more is to sound.
   virtual void quiet() = 0;
