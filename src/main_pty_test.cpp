@@ -175,7 +175,7 @@ struct NoWaitCase {
   std::string argument;
   PtyOptions options;
   std::string out;
-  friend void PrintTo(const NoWaitCase& c, std::ostream* out) { *out << c.name; }
+  friend void PrintTo(const NoWaitCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class NoWaitTest : public ::testing::TestWithParam<NoWaitCase> {};

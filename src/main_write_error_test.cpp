@@ -112,7 +112,7 @@ struct Unwritable {
 };
 
 class WriteErrorTest
-    : public ::testing::TestWithParam<std::tuple<Unwritable, const char* /*argument*/>> {};
+    : public ::testing::TestWithParam<std::tuple<Unwritable, std::string /*argument*/>> {};
 
 TEST_P(WriteErrorTest, SaysWhyOnStandardErrorAndExits255WithinASecond) {
   const auto& [unwritable, argument] = GetParam();
@@ -128,10 +128,11 @@ INSTANTIATE_TEST_SUITE_P(
         ::testing::Values(Unwritable{"DevFull", Output::devFull, "No space left on device"},
                           Unwritable{"Closed", Output::closed, "Bad file descriptor"}),
         // A fatal report, a sentence, and a bad date whose tones play before the end.
-        ::testing::Values("1/1/32768", "12/25/1990", "13/01/1990")),
+        ::testing::Values(std::string("1/1/32768"), std::string("12/25/1990"),
+                          std::string("13/01/1990"))),
     [](const auto& param) {
       std::string name = std::string(std::get<0>(param.param).name) + "_";
-      for (const char c : std::string(std::get<1>(param.param))) name += std::isdigit(c) ? c : '_';
+      for (const char c : std::get<1>(param.param)) name += std::isdigit(c) ? c : '_';
       return name;
     });
 
