@@ -2,27 +2,21 @@
 
 #include <poll.h>
 #include <termios.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 #include "platform/terminal_settings.h"
 #include "platform/terminal_wait_mode.h"
+#include "platform/tone_player.h"
 
 namespace tolbrix::platform {
 namespace {
 
 // A sleep rather than a busy countdown: the same pause on every machine, and no CPU burnt.
 void pauseFor(std::chrono::nanoseconds length) {
-  timespec until{};
-  ::clock_gettime(CLOCK_MONOTONIC, &until);
-  const auto total = std::chrono::nanoseconds(until.tv_nsec) + length;
-  until.tv_sec +=
-      static_cast<time_t>(std::chrono::duration_cast<std::chrono::seconds>(total).count());
-  until.tv_nsec = static_cast<long>((total % std::chrono::seconds(1)).count());
-  while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
-  }
+  SteadyToneClock clock;
+  clock.sleepUntil(clock.now() + length);
 }
 
 // False when the descriptor can no longer give a key.

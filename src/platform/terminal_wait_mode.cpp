@@ -56,10 +56,14 @@ void putBackSettings() {
   heldTerminal.inWaitMode = 0;
 }
 
-void takeWaitSettings() {
+void takeSettings(const termios& settings) {
   // From the background the settings are not ours to change.
   if (!inForegroundOf(heldTerminal.fd)) return;
-  if (::tcsetattr(heldTerminal.fd, TCSANOW, &heldTerminal.wait) == 0) heldTerminal.inWaitMode = 1;
+  if (::tcsetattr(heldTerminal.fd, TCSANOW, &settings) == 0) heldTerminal.inWaitMode = 1;
+}
+
+void takeWaitSettings() {
+  takeSettings(heldTerminal.wait);
 }
 
 // Raises `signal` with its default action, as if there had been no handler.
@@ -118,11 +122,9 @@ TerminalWaitMode::~TerminalWaitMode() {
 void TerminalWaitMode::silenceEcho() {
   const sigset_t handled = handledSignals();
   ::sigprocmask(SIG_BLOCK, &handled, nullptr);
-  if (inForegroundOf(heldTerminal.fd)) {
-    termios quiet = heldTerminal.found;
-    quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-    if (::tcsetattr(heldTerminal.fd, TCSANOW, &quiet) == 0) heldTerminal.inWaitMode = 1;
-  }
+  termios quiet = heldTerminal.found;
+  quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+  takeSettings(quiet);
   ::sigprocmask(SIG_SETMASK, &mask_, nullptr);
 }
 

@@ -6,9 +6,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <csignal>
 #include <stdexcept>
 #include <string_view>
+#include <thread>
 
 extern char** environ;
 
@@ -35,12 +38,22 @@ std::vector<char*> pointersTo(std::vector<std::string>& texts) {
   return pointers;
 }
 
-void drainBoth(int outFd, int errFd, ProcessResult& result) {
+using Clock = std::chrono::steady_clock;
+
+int millisecondsUntil(Clock::time_point deadline) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+  return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+}
+
+// Reads both pipes (-1 for none) until they close or the deadline passes.
+void drainBoth(int outFd, int errFd, ProcessResult& result, Clock::time_point deadline) {
   std::array<pollfd, 2> fds{{{outFd, POLLIN, 0}, {errFd, POLLIN, 0}}};
   std::array<std::string*, 2> sinks{&result.out, &result.err};
-  int open = 2;
+  int open = outFd >= 0 ? 2 : 1;
   while (open > 0) {
-    if (::poll(fds.data(), fds.size(), -1) < 0) continue;
+    const int ready = ::poll(fds.data(), fds.size(), millisecondsUntil(deadline));
+    if (ready == 0) break;
+    if (ready < 0) continue;
     for (std::size_t i = 0; i < fds.size(); ++i) {
       if (fds.at(i).fd < 0 || fds.at(i).revents == 0) continue;
       std::array<char, 4096> buffer{};
@@ -54,6 +67,38 @@ void drainBoth(int outFd, int errFd, ProcessResult& result) {
       }
     }
   }
+  for (const pollfd& fd : fds) {
+    if (fd.fd >= 0) ::close(fd.fd);
+  }
+}
+
+// Waits for `pid` until the deadline, then kills it.
+int waitOrKill(pid_t pid, Clock::time_point deadline) {
+  int status = 0;
+  while (::waitpid(pid, &status, WNOHANG) == 0) {
+    if (Clock::now() >= deadline) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return status;
+}
+
+void addStandardOutput(posix_spawn_file_actions_t& actions, StandardOutput output, int pipeEnd) {
+  switch (output) {
+    case StandardOutput::pipe:
+    case StandardOutput::readerGone:
+      posix_spawn_file_actions_adddup2(&actions, pipeEnd, 1);
+      break;
+    case StandardOutput::devFull:
+      posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0);
+      break;
+    case StandardOutput::closed:
+      posix_spawn_file_actions_addclose(&actions, 1);
+      break;
+  }
 }
 
 }  // namespace
@@ -65,14 +110,24 @@ ProcessResult runBinary(const std::string& path, const std::vector<std::string>&
   if (::pipe2(out.data(), O_CLOEXEC) != 0 || ::pipe2(err.data(), O_CLOEXEC) != 0) {
     throw std::runtime_error("pipe failed");
   }
+  if (options.output != StandardOutput::pipe) {
+    ::close(out[0]);
+    out[0] = -1;
+  }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  addStandardOutput(actions, options.output, out[1]);
   posix_spawn_file_actions_adddup2(&actions, err[1], 2);
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
-  if (options.ownSession) posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  short flags = POSIX_SPAWN_SETSIGDEF;
+  if (options.ownSession) flags |= POSIX_SPAWN_SETSID;
+  posix_spawnattr_setflags(&attributes, flags);
 
   std::vector<std::string> argumentTexts{path};
   argumentTexts.insert(argumentTexts.end(), arguments.begin(), arguments.end());
@@ -81,7 +136,8 @@ ProcessResult runBinary(const std::string& path, const std::vector<std::string>&
   std::vector<char*> envp = pointersTo(environmentTexts);
 
   ProcessResult result;
-  const auto started = std::chrono::steady_clock::now();
+  const auto started = Clock::now();
+  const auto deadline = started + options.patience;
   pid_t pid = 0;
   const int spawned =
       ::posix_spawn(&pid, path.c_str(), &actions, &attributes, argv.data(), envp.data());
@@ -91,10 +147,9 @@ ProcessResult runBinary(const std::string& path, const std::vector<std::string>&
   ::close(err[1]);
   if (spawned != 0) throw std::runtime_error("spawn failed");
 
-  drainBoth(out[0], err[0], result);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  result.elapsed = std::chrono::steady_clock::now() - started;
+  drainBoth(out[0], err[0], result, deadline);
+  const int status = waitOrKill(pid, deadline);
+  result.elapsed = Clock::now() - started;
   if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
   return result;

@@ -55,7 +55,10 @@ using tolbrix::testing::ProcessResult;
 
 // In a session of its own, so that no bell can stand in for the device under test.
 ProcessResult runTolbrix(const std::string& argument, const std::vector<std::string>& env) {
-  return tolbrix::testing::runBinary(TOLBRIX_BINARY, {argument}, {env, true});
+  tolbrix::testing::RunOptions options;
+  options.environment = env;
+  options.ownSession = true;
+  return tolbrix::testing::runBinary(TOLBRIX_BINARY, {argument}, options);
 }
 
 std::int64_t samplesOf(double ticks, unsigned rate) {
