@@ -17,23 +17,23 @@
 #include <utility>
 #include <vector>
 
-#include "frame/call_site.h"
 #include "frame/fatal_report.h"
 #include "frame/message_catalogue.h"
-#include "platform/command_line.h"
-#include "platform/console.h"
-#include "platform/sound_tone.h"
+#include "report/command_tail.h"
+#include "report/console.h"
 #include "report/date_reader.h"
 #include "report/date_report.h"
 #include "report/day_count.h"
+#include "report/fault.h"
 #include "report/program_state.h"
-#include "report/run_time_error.h"
+#include "report/speaker.h"
 
 namespace {
 
-using tolbrix::Fault;
-using tolbrix::RunTimeErrorNumber;
+using tolbrix::report::Fault;
 using tolbrix::report::ProgramState;
+using tolbrix::report::RaisedError;
+using tolbrix::report::RunTimeError;
 
 std::string_view currentTail;
 
@@ -56,15 +56,13 @@ void require(bool holds, const char* what) {
   if (!holds) broken(what);
 }
 
-class CapturedConsole final : public tolbrix::platform::Console {
+class CapturedConsole final : public tolbrix::report::Console {
  public:
   void printText(std::string_view text) override { bytes.append(text); }
-  void flush() override {}
-  [[nodiscard]] int failure() const override { return 0; }
   std::string bytes;
 };
 
-class CapturedSpeaker final : public tolbrix::platform::SoundTone {
+class CapturedSpeaker final : public tolbrix::report::Speaker {
  public:
   std::vector<std::pair<std::int16_t, float>> tones;
 
@@ -81,7 +79,9 @@ std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
   return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0);
 }
 
-bool leap(std::int64_t year) { return year % 4 == 0 && year % 100 != 0; }
+bool leap(std::int64_t year) {
+  return year % 4 == 0 && year % 100 != 0;
+}
 
 std::int64_t dayNumber(std::int64_t year, std::int64_t month, std::int64_t day) {
   constexpr std::array<std::int64_t, 12> kDaysBeforeMonth{0,   31,  59,  90,  120, 151,
@@ -91,17 +91,16 @@ std::int64_t dayNumber(std::int64_t year, std::int64_t month, std::int64_t day) 
          kDaysBeforeMonth.at(static_cast<std::size_t>(month - 1)) + leapDay + day;
 }
 
-constexpr std::array<std::string_view, 7> kWeekdays{
-    "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+constexpr std::array<std::string_view, 7> kWeekdays{"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                                    "Thursday", "Friday", "Saturday"};
 
 // The words between "A " and the weekday, by month.
 constexpr std::array<std::string_view, 12> kSeasonWords{
-    "cold", "cold", " breezy", "warm breezy", "warm breezy", "hot",
-    "hot",  "hot",  "pleasant", "pleasant",   "cold",        "cold"};
+    "cold", "cold", " breezy",  "warm breezy", "warm breezy", "hot",
+    "hot",  "hot",  "pleasant", "pleasant",    "cold",        "cold"};
 
 std::string_view expectedWeekday(const ProgramState& state) {
-  const std::int64_t days =
-      dayNumber(state.year, state.month, state.day) - dayNumber(1900, 12, 30);
+  const std::int64_t days = dayNumber(state.year, state.month, state.day) - dayNumber(1900, 12, 30);
   return kWeekdays.at(static_cast<std::size_t>(days - floorDiv(days, 7) * 7));
 }
 
@@ -126,24 +125,30 @@ void checkTail(std::string_view tail) {
   }
 }
 
-bool isStepError(RunTimeErrorNumber number) {
-  return number == RunTimeErrorNumber::illegalFunctionCall ||
-         number == RunTimeErrorNumber::overflow || number == RunTimeErrorNumber::typeMismatch;
+bool isStepError(RunTimeError error) {
+  return error == RunTimeError::illegalFunctionCall || error == RunTimeError::overflow ||
+         error == RunTimeError::typeMismatch;
 }
 
-bool isUpperHex(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
+bool isUpperHex(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
+}
 
-void checkFatalReport(const tolbrix::RunTimeError& error) {
+// The addresses a date argument can reach: the reader's own.
+bool isReaderAddress(tolbrix::report::CallSite site) {
+  return site.segment == 0x0001 && (site.offset == 0x001B || site.offset == 0x0022 ||
+                                    site.offset == 0x0029 || site.offset == 0x002A);
+}
+
+void checkFatalReport(const RaisedError& raised) {
   namespace frame = tolbrix::frame;
-  const auto number = static_cast<std::uint16_t>(frame::message::kRunTimeErrorBase +
-                                                 static_cast<std::uint16_t>(error.number));
-  const frame::CallSite site = frame::callSiteOf(error.where);
-  require(site.segment != 0, "a run-time error names a file of the call-site table");
+  const frame::MessageNumber number = frame::messageOf(raised.error);
+  require(isReaderAddress(raised.site), "a run-time error names one of the reader's addresses");
   CapturedConsole console;
-  frame::writeFatalReport(console, number, site);
+  frame::writeFatalReport(console, number, raised.site);
 
-  const std::string expectedHead = "\r\n" + std::string(frame::messageText(number).value_or("?")) +
-                                   " in module TOLBRIX  at address ";
+  const std::string expectedHead =
+      "\r\n" + std::string(frame::messageText(number)) + " in module TOLBRIX  at address ";
   const std::string_view report = console.bytes;
   require(report.size() == expectedHead.size() + 11, "the fatal report has its length");
   require(report.starts_with(expectedHead), "the fatal report names the error and the module");
@@ -156,15 +161,15 @@ void checkFatalReport(const tolbrix::RunTimeError& error) {
 }
 
 // The reader on its own, with the invariants of an accepted date.
-std::optional<tolbrix::RunTimeError> readAndCount(const std::string& tail, ProgramState& state,
-                                                  std::string_view& weekday) {
+std::optional<RaisedError> readAndCount(std::string_view tail, ProgramState& state,
+                                        std::string_view& weekday) {
   tolbrix::report::fillTables(state);
   state.dateArgument = tail;
   Fault fault;
   tolbrix::report::readDateArgument(state, fault);
-  if (const auto& error = fault.error()) {
-    require(isStepError(error->number), "the reader raises only errors 5, 6 and 13");
-    return error;
+  if (const auto& raised = fault.raised()) {
+    require(isStepError(raised->error), "the reader raises only errors 5, 6 and 13");
+    return raised;
   }
   if (state.badDate) return std::nullopt;
 
@@ -200,13 +205,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   arguments.reserve(words.size());
   for (const std::string& word : words) arguments.push_back(word.c_str());
 
-  const std::string tail = tolbrix::platform::commandTail(arguments);
+  const tolbrix::report::CommandTail commandTail = tolbrix::report::commandTail(arguments);
+  const std::string_view tail = commandTail.text();
   currentTail = tail;
   checkTail(tail);
 
   ProgramState state;
   std::string_view weekday;
-  const std::optional<tolbrix::RunTimeError> error = readAndCount(tail, state, weekday);
+  const std::optional<RaisedError> error = readAndCount(tail, state, weekday);
   if (error) checkFatalReport(*error);
 
   // The whole report must tell the same outcome with the same bytes.
@@ -216,21 +222,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Fault fault;
   tolbrix::report::runDateReport(reportState, tail, console, speaker, fault);
   if (error) {
-    require(fault && fault.error()->number == error->number, "the report raises the same error");
+    require(fault && fault.raised()->error == error->error && fault.raised()->site == error->site,
+            "the report raises the same error at the same address");
     require(console.bytes == "\r\n", "a run-time error leaves only the empty line");
     require(speaker.tones.empty(), "a run-time error sounds no tone");
   } else if (state.badDate) {
     require(!fault, "a bad date is no run-time error");
     require(console.bytes == "\r\nIllegal date !.... specify MM/DD/YYYY\r\n\r\n",
             "a bad date writes the notice");
-    require(speaker.tones.size() == 2 && speaker.tones[0] == std::pair<std::int16_t, float>{1000, 2} &&
+    require(speaker.tones.size() == 2 &&
+                speaker.tones[0] == std::pair<std::int16_t, float>{1000, 2} &&
                 speaker.tones[1] == std::pair<std::int16_t, float>{500, 4},
             "a bad date sounds 1000 Hz for 2 ticks, then 500 Hz for 4");
   } else {
     require(!fault, "an accepted date reports without a run-time error");
     const std::string sentence =
-        "\r\nA " +
-        std::string(kSeasonWords.at(static_cast<std::size_t>(state.month - 1))) + " " +
+        "\r\nA " + std::string(kSeasonWords.at(static_cast<std::size_t>(state.month - 1))) + " " +
         std::string(weekday) + "\r\n";
     require(console.bytes == sentence, "an accepted date writes the sentence");
     require(speaker.tones.empty(), "an accepted date sounds no tone");

@@ -1,20 +1,30 @@
+#include <array>
+#include <cstdlib>
 #include <span>
 
 #include "frame/run_frame.h"
+#include "platform/clock.h"
 #include "platform/posix_console.h"
 #include "platform/posix_terminal.h"
-#include "platform/sound/tone_outputs.h"
-#include "platform/tone_player.h"
+#include "sound/machine_outputs.h"
+#include "sound/tone_player.h"
 
 int main(int argc, char** argv) {
   using namespace tolbrix;
-  platform::PosixConsole console(1);
-  platform::PosixConsole errors(2);
-  platform::SteadyToneClock clock;
-  platform::TonePlayer tones(clock, platform::openToneOutput);
-  platform::PosixTerminal terminal;
-  frame::RunPlatform system{console, errors, tones, terminal};
+  // Left uninitialised: only what is written is read, and clearing costs start-up time.
+  std::array<char, 4096> out;  // NOLINT(cppcoreguidelines-pro-type-member-init)
+  std::array<char, 512> err;   // NOLINT(cppcoreguidelines-pro-type-member-init)
+  platform::PosixConsole console(1, out);
+  platform::PosixConsole errors(2, err);
+  platform::SteadyClock clock;
+  sound::MachineOutputs outputs;
+  sound::TonePlayer tones(clock, outputs);
+  platform::PosixTerminal terminal(0, 1, clock);
+  frame::RunSystem system{console, errors, tones, tones, terminal};
   frame::RunFrame run(system);
   const std::span<const char* const> words(argv + 1, static_cast<std::size_t>(argc - 1));
-  return static_cast<int>(run.startRun(words));
+  const int code = static_cast<int>(run.startRun(words));
+  // A sound thread stuck in the sound library must neither hold the run nor see it unwind.
+  if (tones.abandoned()) std::_Exit(code);
+  return code;
 }

@@ -1,12 +1,20 @@
 // The real binary on a pseudo-terminal: the key prompt after a fatal report, and the terminal put
 // back on every way out of the wait.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <termios.h>
+#include <unistd.h>
 
 #include <csignal>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 
+#include "sound/alsa_library.h"
+#include "testing/captured_tones.h"
 #include "testing/pty_session.h"
 
 namespace {
@@ -14,20 +22,8 @@ namespace {
 using namespace tolbrix::testing;
 
 const std::string kFatalDate = "1/1/32768";
-const std::string kReport = "\r\n\r\nOverflow in module TOLBRIX  at address SSSS:OOOO\r\n";
+const std::string kReport = "\r\n\r\nOverflow in module TOLBRIX  at address 0001:002A\r\n";
 const std::string kPrompt = "\r\nHit any key to return to system";
-
-// The call site is the frame's business; these tests take any well-formed one.
-std::string withAnyAddress(std::string out) {
-  const std::string head = "\r\n\r\nOverflow in module TOLBRIX  at address ";
-  if (out.compare(0, head.size(), head) != 0 || out.size() < head.size() + 9) return out;
-  for (const std::size_t i : {0U, 1U, 2U, 3U, 5U, 6U, 7U, 8U}) {
-    const char digit = out[head.size() + i];
-    if (std::string("0123456789ABCDEF").find(digit) == std::string::npos) return out;
-  }
-  if (out[head.size() + 4] != ':') return out;
-  return out.replace(head.size(), 9, "SSSS:OOOO");
-}
 
 bool readsKeyByKey(const termios& settings) {
   return (settings.c_lflag & ICANON) == 0;
@@ -37,9 +33,9 @@ std::string endOf(const PtyResult& result) {
   return result.end ? result.end->describe() : "still running";
 }
 
-void expectSettingsPutBack(const PtySession& session, const PtyResult& result) {
+void expectSettings(const termios& expected, const PtyResult& result) {
   ASSERT_TRUE(result.settingsAfter.has_value());
-  EXPECT_EQ(settingsDifference(session.settingsBefore(), *result.settingsAfter), "");
+  EXPECT_EQ(settingsDifference(expected, *result.settingsAfter), "");
 }
 
 class KeyWaitTest : public ::testing::Test {
@@ -79,10 +75,10 @@ TEST_P(KeyEndsTheWaitTest, ConsumedWithoutEchoTerminalPutBackExitZero) {
   session_->type(GetParam().bytes);
   const PtyResult result = session_->finish();
   EXPECT_EQ(endOf(result), "exited with 0");
-  EXPECT_EQ(withAnyAddress(result.out), kReport + kPrompt + "\r\n");
+  EXPECT_EQ(result.out, kReport + kPrompt + "\r\n");
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.unreadInput, 0);
-  expectSettingsPutBack(*session_, result);
+  expectSettings(session_->settingsBefore(), result);
 }
 
 // The control keys are ordinary keys during the wait: no signal, no flow control, no quoting.
@@ -103,11 +99,26 @@ TEST_P(TypedAheadTest, KeysTypedBeforeThePromptDoNotEndTheWait) {
   session_->type("k");
   const PtyResult result = session_->finish();
   EXPECT_EQ(endOf(result), "exited with 0");
-  expectSettingsPutBack(*session_, result);
+  expectSettings(session_->settingsBefore(), result);
 }
 
 INSTANTIATE_TEST_SUITE_P(TypedAhead, TypedAheadTest,
-                         ::testing::Values("x", "half a line", "a whole line\r"));
+                         ::testing::Values("x", "half a line", "a whole line\r"),
+                         [](const auto& param) {
+                           std::string name;
+                           for (const char c : param.param) name += std::isalpha(c) ? c : '_';
+                           return name;
+                         });
+
+// Every signal whose default action ends the process, the real-time ones included.
+std::vector<int> endingSignals() {
+  std::vector<int> signals{SIGHUP,  SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT,
+                           SIGBUS,  SIGFPE,  SIGUSR1,   SIGSEGV, SIGUSR2, SIGPIPE,
+                           SIGALRM, SIGTERM, SIGSTKFLT, SIGXCPU, SIGXFSZ, SIGVTALRM,
+                           SIGPROF, SIGIO,   SIGPWR,    SIGSYS};
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) signals.push_back(signal);
+  return signals;
+}
 
 class EndingSignalTest : public KeyWaitTest, public ::testing::WithParamInterface<int> {};
 
@@ -116,23 +127,27 @@ TEST_P(EndingSignalTest, PutsTheTerminalBackThenEndsByTheSameSignal) {
   session_->signal(GetParam());
   const PtyResult result = session_->finish();
   EXPECT_EQ(endOf(result), (JobEvent{JobEvent::Kind::signalled, GetParam()}.describe()));
-  EXPECT_EQ(withAnyAddress(result.out), kReport + kPrompt);
-  expectSettingsPutBack(*session_, result);
+  EXPECT_EQ(result.out, kReport + kPrompt);
+  expectSettings(session_->settingsBefore(), result);
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, EndingSignalTest,
-                         ::testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGALRM, SIGUSR1,
-                                           SIGUSR2),
+INSTANTIATE_TEST_SUITE_P(Signals, EndingSignalTest, ::testing::ValuesIn(endingSignals()),
                          [](const auto& signal) {
-                           return std::string(sigabbrev_np(signal.param));
+                           const char* name = sigabbrev_np(signal.param);
+                           return name != nullptr ? std::string(name)
+                                                  : "RT" + std::to_string(signal.param);
                          });
+
+void expectStoppedThenContinued(PtySession& session, int stop) {
+  const auto stopped = session.nextEvent();
+  ASSERT_TRUE(stopped.has_value());
+  ASSERT_EQ(stopped->describe(), (JobEvent{JobEvent::Kind::stopped, stop}.describe()));
+}
 
 TEST_F(KeyWaitTest, StoppedFromOutsideItPutsTheTerminalBackAndWaitsAgainWhenContinued) {
   ASSERT_NO_FATAL_FAILURE(startWaiting());
   session_->signal(SIGTSTP);
-  const auto stop = session_->nextEvent();
-  ASSERT_TRUE(stop.has_value());
-  ASSERT_EQ(stop->describe(), (JobEvent{JobEvent::Kind::stopped, SIGTSTP}.describe()));
+  ASSERT_NO_FATAL_FAILURE(expectStoppedThenContinued(*session_, SIGTSTP));
   const auto whileStopped = session_->settingsNow();
   ASSERT_TRUE(whileStopped.has_value());
   EXPECT_EQ(settingsDifference(session_->settingsBefore(), *whileStopped), "");
@@ -147,8 +162,31 @@ TEST_F(KeyWaitTest, StoppedFromOutsideItPutsTheTerminalBackAndWaitsAgainWhenCont
   session_->type("k");
   const PtyResult result = session_->finish();
   EXPECT_EQ(endOf(result), "exited with 0");
-  EXPECT_EQ(withAnyAddress(result.out), kReport + kPrompt + "\r\n");
-  expectSettingsPutBack(*session_, result);
+  EXPECT_EQ(result.out, kReport + kPrompt + "\r\n");
+  expectSettings(session_->settingsBefore(), result);
+}
+
+// SIGSTOP cannot be caught. A job-control shell puts its own modes back while the job is
+// stopped; the continued run must take its wait settings again, and leave the shell's at the end.
+TEST_F(KeyWaitTest, AfterAnUncatchableStopAndTheShellsModesItWaitsKeyByKeyAgain) {
+  ASSERT_NO_FATAL_FAILURE(startWaiting());
+  session_->signal(SIGSTOP);
+  ASSERT_NO_FATAL_FAILURE(expectStoppedThenContinued(*session_, SIGSTOP));
+  termios shells = session_->settingsBefore();
+  shells.c_cc[VERASE] = 0x08;  // a shell's own modes, told apart from the first ones
+  session_->setSettings(shells);
+
+  session_->signal(SIGCONT);
+  ASSERT_TRUE(session_->awaitSettings(&readsKeyByKey)) << "the wait went on in line mode";
+  const auto waiting = session_->settingsNow();
+  ASSERT_TRUE(waiting.has_value());
+  EXPECT_EQ(waiting->c_lflag & static_cast<tcflag_t>(ECHO), 0U);
+
+  session_->type("k");
+  const PtyResult result = session_->finish();
+  EXPECT_EQ(endOf(result), "exited with 0");
+  EXPECT_EQ(result.unreadInput, 0) << "the key needed Enter";
+  expectSettings(shells, result);
 }
 
 // The wait ends at once; the last line end then cannot be written, which is a write error.
@@ -166,8 +204,37 @@ TEST(KeyWaitBackgroundTest, ABackgroundRunIsNeverStoppedAndDoesNotWait) {
   ASSERT_TRUE(end.has_value());
   EXPECT_EQ(end->describe(), "exited with 0");
   const PtyResult result = session.finish();
-  EXPECT_EQ(withAnyAddress(result.out), kReport) << "no prompt nobody can answer";
-  expectSettingsPutBack(session, result);
+  EXPECT_EQ(result.out, kReport) << "no prompt nobody can answer";
+  expectSettings(session.settingsBefore(), result);
+}
+
+// Two runs waiting on one terminal: the second finds the first one's wait settings. Whichever
+// ends first, each puts back only what the terminal still holds of its own.
+TEST(SharedTerminalTest, TwoRunsWaitingAtOnceLeaveTheTerminalAsItWas) {
+  const std::string fifo = ::testing::TempDir() + "tolbrix_go_" + std::to_string(::getpid());
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // A shell without job control: both runs are in its foreground group and read the terminal.
+  const std::string script =
+      "exec 3<&0; t=$0; f=$1\n"
+      "$t 1/1/32768 <&3 3<&- & a=$!\n"
+      "read go <\"$f\"\n"
+      "$t 1/1/32768 <&3 3<&- & b=$!\n"
+      "read go <\"$f\"\n"
+      "kill -TERM $a; wait $a\n"
+      "kill -TERM $b; wait $b\n";
+  PtySession session("/bin/sh", {"-c", script, TOLBRIX_BINARY, fifo});
+  const auto go = [&fifo] { std::ofstream(fifo) << "go\n"; };
+  ASSERT_TRUE(session.awaitOutput(kReport + kPrompt));
+  ASSERT_TRUE(session.awaitSettings(&readsKeyByKey));
+  go();
+  ASSERT_TRUE(session.awaitOutput(kReport + kPrompt + kReport + kPrompt));
+  // The second run reads the settings right after its prompt; give it the time to.
+  std::this_thread::sleep_for(300ms);
+  go();
+  const PtyResult result = session.finish();
+  ::unlink(fifo.c_str());
+  EXPECT_EQ(endOf(result), "exited with 143");
+  expectSettings(session.settingsBefore(), result);
 }
 
 struct NoWaitCase {
@@ -184,9 +251,9 @@ TEST_P(NoWaitTest, WritesExactlyTheseBytesAndEndsWithoutAKey) {
   PtySession session(TOLBRIX_BINARY, {GetParam().argument}, GetParam().options);
   const PtyResult result = session.finish();
   EXPECT_EQ(endOf(result), "exited with 0");
-  EXPECT_EQ(withAnyAddress(result.out), GetParam().out);
+  EXPECT_EQ(result.out, GetParam().out);
   EXPECT_EQ(result.err, "");
-  expectSettingsPutBack(session, result);
+  expectSettings(session.settingsBefore(), result);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -197,5 +264,30 @@ INSTANTIATE_TEST_SUITE_P(
         NoWaitCase{"OutputToAFile", kFatalDate, {.output = Stream::file}, kReport},
         NoWaitCase{"GoodDate", "12/25/1990", {}, "\r\nA cold Tuesday\r\n"}),
     [](const auto& param) { return std::string(param.param.name); });
+
+// With a device that plays, the bell (the last resort) stays silent: the terminal gets the
+// bytes of the notice and no BEL, and the device gets the tones.
+TEST(SoundOrderTest, AWorkingDeviceIsUsedBeforeTheTerminalsBell) {
+  if (!tolbrix::sound::loadAlsaLibrary() && std::getenv("TOLBRIX_REQUIRE_ALSA") == nullptr) {
+    GTEST_SKIP() << "libasound.so.2 is not installed (Debian: libasound2)";
+  }
+  namespace fs = std::filesystem;
+  const fs::path folder =
+      fs::path(::testing::TempDir()) / ("tolbrix_bell_" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  const fs::path wav = folder / "tones.wav";
+  std::ofstream(folder / "asound.conf")
+      << "pcm.!default { type file slave.pcm { type null } file \"" << wav.string()
+      << "\" format \"wav\" }\n";
+  PtySession session(TOLBRIX_BINARY, {"13/01/1990"},
+                     {.environment = {"ALSA_CONFIG_PATH=" + (folder / "asound.conf").string()}});
+  const PtyResult result = session.finish();
+  EXPECT_EQ(endOf(result), "exited with 0");
+  EXPECT_EQ(result.out, "\r\nIllegal date !.... specify MM/DD/YYYY\r\n\r\n") << "a BEL rang";
+  const auto capture = readWav(wav.string());
+  ASSERT_TRUE(capture.has_value());
+  EXPECT_EQ(measureTones(capture->samples, capture->rate).size(), 2U);
+  fs::remove_all(folder);
+}
 
 }  // namespace

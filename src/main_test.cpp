@@ -1,9 +1,8 @@
-// The real binary, its bytes on a pipe and in a file.
+// The real binary: its bytes on a pipe and in a file, and the fatal report's addresses.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
-#include <sstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -12,6 +11,8 @@
 namespace {
 
 using tolbrix::testing::runBinary;
+using tolbrix::testing::RunOptions;
+using tolbrix::testing::StandardOutput;
 
 struct EndToEndCase {
   const char* name;
@@ -29,54 +30,80 @@ TEST_P(BinaryTest, WritesExactlyTheseBytesAndExitsZero) {
   EXPECT_EQ(result.exitCode, 0);
 }
 
+TEST_P(BinaryTest, WritesTheSameBytesToAFile) {
+  RunOptions options;
+  options.output = StandardOutput::file;
+  const auto result = runBinary(TOLBRIX_BINARY, GetParam().arguments, options);
+  EXPECT_EQ(result.out, GetParam().out);
+  EXPECT_EQ(result.exitCode, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Runs, BinaryTest,
     ::testing::Values(
         EndToEndCase{"GoodDate", {"12/25/1990"}, "\r\nA cold Tuesday\r\n"},
+        EndToEndCase{"WarmBreezy", {"04/04/2024"}, "\r\nA warm breezy Wednesday\r\n"},
         EndToEndCase{"LowerCaseExponent", {"1e1/5/1990"}, "\r\nA pleasant Friday\r\n"},
         EndToEndCase{"WordsJoinedWithABlank", {"1", "2/5/1990"}, "\r\nA cold Wednesday\r\n"},
         EndToEndCase{"NoArgument", {}, "\r\nIllegal date !.... specify MM/DD/YYYY\r\n\r\n"},
         EndToEndCase{
             "BadDate", {"13/01/1990"}, "\r\nIllegal date !.... specify MM/DD/YYYY\r\n\r\n"},
-        EndToEndCase{"FarthestDate", {"1-1--32768"}, "\r\nA cold Saturday\r\n"}),
+        EndToEndCase{"FarthestDate", {"1-1--32768"}, "\r\nA cold Saturday\r\n"},
+        EndToEndCase{"FatalReport",
+                     {"1/1/32768"},
+                     "\r\n\r\nOverflow in module TOLBRIX  at address 0001:002A\r\n"}),
     [](const auto& param) { return std::string(param.param.name); });
 
-// "Overflow in module TOLBRIX  at address SSSS:OOOO", the address in upper-case hexadecimal.
-TEST(BinaryFatalTest, ReportsTheOverflowWithItsCallSite) {
-  const auto result = runBinary(TOLBRIX_BINARY, {"1/1/32768"});
-  const std::string head = "\r\n\r\nOverflow in module TOLBRIX  at address ";
-  ASSERT_EQ(result.out.substr(0, head.size()), head);
-  const std::string address = result.out.substr(head.size());
-  ASSERT_EQ(address.size(), 11U);
-  for (const std::size_t i : {0U, 1U, 2U, 3U, 5U, 6U, 7U, 8U}) {
-    EXPECT_NE(std::string("0123456789ABCDEF").find(address[i]), std::string::npos) << address;
-  }
-  EXPECT_EQ(address.substr(4, 1), ":");
-  EXPECT_EQ(address.substr(9), "\r\n");
+// Every address the manual documents, with the argument that reaches it. The addresses are
+// part of the output: they must not move when the source does.
+struct AddressCase {
+  const char* name;
+  const char* argument;
+  const char* report;  // the report line, without the empty line before it and the line ends
+  friend void PrintTo(const AddressCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const std::vector<AddressCase> kDocumentedAddresses{
+    {"Month", "99999/1/90", "Overflow in module TOLBRIX  at address 0001:001B"},
+    {"MonthTypeMark", "%1/25/1990", "Type mismatch in module TOLBRIX  at address 0001:001B"},
+    {"Day", "12/%5/1990", "Type mismatch in module TOLBRIX  at address 0001:0022"},
+    {"YearField", "1/-0012/-9", "Illegal function call in module TOLBRIX  at address 0001:0029"},
+    {"Year", "1/1/32768", "Overflow in module TOLBRIX  at address 0001:002A"},
+    {"YearTypeMark", "12/25/1.5%", "Type mismatch in module TOLBRIX  at address 0001:002A"},
+};
+
+class FatalAddressTest : public ::testing::TestWithParam<AddressCase> {};
+
+TEST_P(FatalAddressTest, NamesTheFailingCallByItsFixedAddress) {
+  const auto result = runBinary(TOLBRIX_BINARY, {GetParam().argument});
+  EXPECT_EQ(result.out, std::string("\r\n\r\n") + GetParam().report + "\r\n");
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(result.err, "");
 }
 
-TEST(BinaryFatalTest, TheCallSiteIsTheSameEveryRunAndDiffersByField) {
-  const auto year = runBinary(TOLBRIX_BINARY, {"1/1/32768"}).out;
-  EXPECT_EQ(runBinary(TOLBRIX_BINARY, {"1/1/32768"}).out, year);
-  const auto month = runBinary(TOLBRIX_BINARY, {"99999/1/90"}).out;
-  const auto day = runBinary(TOLBRIX_BINARY, {"12/%5/1990"}).out;
-  const auto tail = [](const std::string& s) { return s.substr(s.size() - 11); };
-  EXPECT_NE(tail(month), tail(year));
-  EXPECT_NE(tail(day), tail(year));
-  EXPECT_NE(tail(day), tail(month));
+std::string contentsOf(const char* path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-TEST(BinaryFileTest, WritesTheSameBytesToAFile) {
-  const std::string path = ::testing::TempDir() + "tolbrix_out.txt";
-  const std::string command = std::string(TOLBRIX_BINARY) + " 04/04/2024 >" + path + " </dev/null";
-  ASSERT_EQ(std::system(command.c_str()), 0);
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << file.rdbuf();
-  EXPECT_EQ(bytes.str(), "\r\nA warm breezy Wednesday\r\n");
-  std::remove(path.c_str());
+// The README's table and the man page list exactly what the program writes.
+TEST_P(FatalAddressTest, IsTheOneTheReadmeAndTheManualShow) {
+  const std::string readme = contentsOf(TOLBRIX_README);
+  const std::string row =
+      std::string("| `") + GetParam().argument + "` | `" + GetParam().report + "` |";
+  EXPECT_NE(readme.find(row), std::string::npos) << "README.md lacks the row " << row;
+  const std::string manual = contentsOf(TOLBRIX_MAN_PAGE);
+  std::string manualArgument;
+  for (const char c : std::string(GetParam().argument)) {
+    if (c == '-') manualArgument += '\\';
+    manualArgument += c;
+  }
+  EXPECT_NE(manual.find(manualArgument), std::string::npos) << "the man page lacks " << row;
+  const std::string address = std::string(GetParam().report).substr(strlen(GetParam().report) - 9);
+  EXPECT_NE(manual.find(address), std::string::npos) << "the man page lacks " << address;
 }
+
+INSTANTIATE_TEST_SUITE_P(Addresses, FatalAddressTest, ::testing::ValuesIn(kDocumentedAddresses),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -1,18 +1,22 @@
 #pragma once
 
-#include <cstdint>
 #include <string_view>
 
-#include "frame/call_site.h"
-#include "platform/console.h"
+#include "frame/message_catalogue.h"
+#include "report/console.h"
+#include "report/fault.h"
 
 namespace tolbrix::frame {
 
 // Eight characters, blank padded: the report shows the trailing blank.
 inline constexpr std::string_view moduleName = "TOLBRIX ";
 
-// Line end and the message; for a run-time error or a fatal condition also " in module ",
-// `moduleName`, " at address SSSS:OOOO" and a line end; for a start-up failure nothing more.
-void writeFatalReport(platform::Console& console, std::uint16_t number, CallSite site);
+// The message, and for a run-time error or a fatal condition " in module ", `moduleName` and
+// " at address SSSS:OOOO": "Overflow in module TOLBRIX  at address 0001:002A". No line ends.
+void writeReportLine(report::Console& console, MessageNumber number, report::CallSite site);
+
+// The fatal report of a run: a line end, the report line, and a line end unless it is a start-up
+// failure.
+void writeFatalReport(report::Console& console, MessageNumber number, report::CallSite site);
 
 }  // namespace tolbrix::frame

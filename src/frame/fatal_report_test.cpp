@@ -11,14 +11,15 @@
 namespace tolbrix::frame {
 namespace {
 
-struct ReportCase {
-  std::uint16_t number;
-  std::string bytes;
-};
+using report::CallSite;
+using report::RunTimeError;
 
-void PrintTo(const ReportCase& c, std::ostream* os) {
-  *os << std::hex << c.number;
-}
+struct ReportCase {
+  const char* name;
+  MessageNumber number;
+  std::string bytes;
+  friend void PrintTo(const ReportCase& c, std::ostream* os) { *os << c.name; }
+};
 
 class FatalReportTest : public ::testing::TestWithParam<ReportCase> {};
 
@@ -34,32 +35,36 @@ const std::string kAt = " in module TOLBRIX  at address 0001:002A\r\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Catalogue, FatalReportTest,
-    ::testing::Values(ReportCase{5, "\r\nIllegal function call" + kAt},
-                      ReportCase{6, "\r\nOverflow" + kAt},
-                      ReportCase{7, "\r\nOut of memory" + kAt},
-                      ReportCase{13, "\r\nType mismatch" + kAt},
-                      ReportCase{0x9000, "\r\nString space corrupt" + kAt},
-                      ReportCase{0x9007, "\r\nOut of stack space" + kAt},
-                      // Start-up failures: the text alone, not even a line end.
-                      ReportCase{0x9800, "\r\nRequires DOS 2.10 or later"},
-                      ReportCase{0x9802, "\r\nOut of memory"},
-                      ReportCase{0x9803, "\r\nDOS memory-arena error"},
-                      ReportCase{0x9804, "\r\nFar heap corrupt"}));
+    ::testing::Values(
+        ReportCase{"IllegalFunctionCall", messageOf(RunTimeError::illegalFunctionCall),
+                   "\r\nIllegal function call" + kAt},
+        ReportCase{"Overflow", messageOf(RunTimeError::overflow), "\r\nOverflow" + kAt},
+        ReportCase{"OutOfMemory", messageOf(RunTimeError::outOfMemory), "\r\nOut of memory" + kAt},
+        ReportCase{"TypeMismatch", messageOf(RunTimeError::typeMismatch),
+                   "\r\nType mismatch" + kAt},
+        ReportCase{"StringSpaceCorrupt", MessageNumber::stringSpaceCorrupt,
+                   "\r\nString space corrupt" + kAt},
+        ReportCase{"OutOfStackSpace", MessageNumber::outOfStackSpace,
+                   "\r\nOut of stack space" + kAt},
+        // Start-up failures: the text alone, not even a line end.
+        ReportCase{"RequiresDos", MessageNumber::requiresDos, "\r\nRequires DOS 2.10 or later"},
+        ReportCase{"StartOutOfMemory", MessageNumber::startOutOfMemory, "\r\nOut of memory"},
+        ReportCase{"MemoryArenaError", MessageNumber::memoryArenaError,
+                   "\r\nDOS memory-arena error"},
+        ReportCase{"FarHeapCorrupt", MessageNumber::farHeapCorrupt, "\r\nFar heap corrupt"}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 struct AddressCase {
   CallSite site;
   std::string shown;
+  friend void PrintTo(const AddressCase& c, std::ostream* os) { *os << c.shown; }
 };
-
-void PrintTo(const AddressCase& c, std::ostream* os) {
-  *os << c.shown;
-}
 
 class AddressTest : public ::testing::TestWithParam<AddressCase> {};
 
 TEST_P(AddressTest, ShowsFourUpperCaseDigitsAGroup) {
-  testing::FakeConsole console;
-  writeFatalReport(console, 0x1006, GetParam().site);
+  testing::FakeOutput console;
+  writeFatalReport(console, messageOf(RunTimeError::overflow), GetParam().site);
   EXPECT_EQ(console.bytes(),
             "\r\nOverflow in module TOLBRIX  at address " + GetParam().shown + "\r\n");
 }
@@ -70,11 +75,12 @@ INSTANTIATE_TEST_SUITE_P(Sites, AddressTest,
                                            AddressCase{{0xFFFF, 0xBEEF}, "FFFF:BEEF"},
                                            AddressCase{{0x1000, 0x0001}, "1000:0001"}));
 
-TEST(MessageCatalogueTest, HoldsEveryRunTimeErrorAStepCanRaise) {
-  for (const int n : {5, 6, 7, 13}) {
-    EXPECT_TRUE(messageText(static_cast<std::uint16_t>(0x1000 + n)).has_value()) << n;
+TEST(MessageCatalogueTest, HoldsEveryRunTimeErrorAStepCanRaiseAndNoOther) {
+  for (const RunTimeError error : {RunTimeError::illegalFunctionCall, RunTimeError::overflow,
+                                   RunTimeError::outOfMemory, RunTimeError::typeMismatch}) {
+    EXPECT_FALSE(messageText(messageOf(error)).empty()) << static_cast<int>(error);
   }
-  EXPECT_FALSE(messageText(0x1000 + 11).has_value());
+  EXPECT_TRUE(messageText(static_cast<MessageNumber>(0x1000 + 11)).empty());
 }
 
 }  // namespace

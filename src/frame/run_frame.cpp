@@ -1,101 +1,69 @@
 #include "frame/run_frame.h"
 
 #include <cstring>
-#include <new>
 
 #include "frame/fatal_report.h"
-#include "frame/message_catalogue.h"
-#include "platform/command_line.h"
 #include "report/date_report.h"
-#include "report/run_time_error.h"
 
 namespace tolbrix::frame {
-namespace {
 
-// Room for the longest command tail a command line can hand over.
-constexpr std::size_t kTextStore = 126;
-
-// Run-time errors 1 to 255 are shown under 0x1000 + n; other numbers are message numbers.
-std::uint16_t messageNumberOf(std::uint16_t number) {
-  return number < message::kRunTimeErrorBase
-             ? static_cast<std::uint16_t>(message::kRunTimeErrorBase + number)
-             : number;
+ExitCode endAfterWrites(int error, Output& errors) {
+  if (error == 0) return ExitCode::success;
+  errors.printText("tolbrix: write error: ");
+  errors.printText(std::strerror(error));
+  errors.printText("\n");
+  errors.close();
+  return ExitCode::lowerLayerFailure;
 }
 
-}  // namespace
-
-ExitCode RunFrame::startRun(std::span<const char* const> arguments) {
-  Fault fault;
-  reserveRunMemory(fault);
-  if (!fault) runReport(arguments, fault);
-  if (const auto& error = fault.error()) {
-    return raiseFatalError(static_cast<std::uint16_t>(error->number), callSiteOf(error->where));
-  }
+ExitCode RunFrame::startRun(std::span<const char* const> words, report::LeapRule rule) {
+  // The text store and the tone queue are fixed in size, so the start has nothing to reserve.
+  textStore_ = report::commandTail(words);
+  state_.leapRule = rule;
+  report::Fault fault;
+  report::runDateReport(state_, textStore_.text(), system_.console, system_.speaker, fault);
+  if (const auto& raised = fault.raised()) return raiseFatalError(raised->error, raised->site);
   return endRun();
 }
 
-void RunFrame::reserveRunMemory(Fault& fault, std::source_location where) {
-  try {
-    state_.dateArgument.reserve(kTextStore);
-    platform_.tones.reset();
-  } catch (const std::bad_alloc&) {
-    fault.raise(RunTimeErrorNumber::outOfMemory, where);
-  }
-}
-
-// A long argument or a long number still needs memory of its own while the report runs.
-void RunFrame::runReport(std::span<const char* const> arguments, Fault& fault,
-                         std::source_location where) {
-  try {
-    report::runDateReport(state_, platform::commandTail(arguments), platform_.console,
-                          platform_.tones, fault);
-  } catch (const std::bad_alloc&) {
-    fault.raise(RunTimeErrorNumber::outOfMemory, where);
-  }
-}
-
 ExitCode RunFrame::endRun() {
-  errorCode_ = 0;
+  errorCode_ = MessageNumber::none;
   return endSequence();
 }
 
-ExitCode RunFrame::raiseFatalError(std::uint16_t number, CallSite site) {
-  errorCode_ = messageNumberOf(number);
-  callSite_ = site;
-  writeFatalReport(platform_.console, errorCode_, callSite_);
+ExitCode RunFrame::raiseFatalError(report::RunTimeError error, report::CallSite site) {
+  return raiseFatalError(messageOf(error), site);
+}
+
+ExitCode RunFrame::raiseFatalError(MessageNumber message, report::CallSite site) {
+  errorCode_ = message;
+  writeFatalReport(system_.console, errorCode_, site);
   return endSequence();
 }
 
 ExitCode RunFrame::endSequence() {
-  platform_.tones.finish();
-  platform_.console.flush();
-  if (errorCode_ != 0 && errorCode_ < message::kFirstStartUpFailure && userAtTerminal()) {
+  // What is written shows while the tones sound.
+  system_.console.flush();
+  system_.tones.finish();
+  if (errorCode_ != MessageNumber::none && !isStartUpFailure(errorCode_) && userAtTerminal()) {
     keyPrompt();
   }
-  if (const int failure = platform_.console.failure(); failure != 0) {
-    platform_.errors.printText("tolbrix: write error: ");
-    platform_.errors.printText(std::strerror(failure));
-    platform_.errors.printText("\n");
-    platform_.errors.flush();
-    return ExitCode::lowerLayerFailure;
-  }
-  return ExitCode::success;
+  return endAfterWrites(system_.console.close(), system_.errors);
 }
 
 // The streams do not change during a run, so they are looked at only when a prompt may follow.
 bool RunFrame::userAtTerminal() {
-  platform::Terminal& terminal = platform_.terminal;
+  Terminal& terminal = system_.terminal;
   return terminal.inputIsConsole() && terminal.outputIsConsole() && terminal.inForeground();
 }
 
 void RunFrame::keyPrompt() {
-  platform::Console& console = platform_.console;
+  Output& console = system_.console;
   console.printLine("");
-  console.printText(messageText(message::kHitAnyKey).value_or(""));
+  console.printText(messageText(MessageNumber::hitAnyKey));
   console.flush();
-  platform_.terminal.awaitKey();
+  system_.terminal.awaitKey();
   console.printLine("");
-  console.flush();
 }
 
 }  // namespace tolbrix::frame

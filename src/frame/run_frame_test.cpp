@@ -21,48 +21,41 @@ TEST(RunFrameTest, AGoodDateWritesTheSentenceAndNothingElse) {
   EXPECT_EQ(run.run({"12/25/1990"}), ExitCode::success);
   EXPECT_EQ(run.console.bytes(), "\r\nA cold Tuesday\r\n");
   EXPECT_FALSE(run.sawEvent("await key"));
-  EXPECT_EQ(run.frame.errorCode(), 0);
+  EXPECT_EQ(run.frame.errorCode(), MessageNumber::none);
+  EXPECT_TRUE(run.console.closed());
 }
 
-TEST(RunFrameTest, ABadDateQueuesBothTonesBeforeTheNoticeAndEndsAfterThem) {
+// The notice must be out before the run waits for the tones to end.
+TEST(RunFrameTest, ABadDateQueuesBothTonesThenShowsTheNoticeBeforeWaitingForThem) {
   FrameRun run(true, true);
-  const platform::ToneTime start = run.clock.now();
   EXPECT_EQ(run.run({"13/01/1990"}), ExitCode::success);
   EXPECT_EQ(run.console.bytes(), kNotice);
-  const auto first = run.positionOf("play 1000 Hz 2.000000 ticks");
-  const auto second = run.positionOf("play 500 Hz 4.000000 ticks");
-  const auto notice = run.positionOf("print Illegal date !.... specify MM/DD/YYYY");
-  const auto drained = run.positionOf("drain");
-  EXPECT_LT(first, second);
-  EXPECT_LT(second, notice);
-  EXPECT_LT(notice, drained);
-  EXPECT_LT(drained, static_cast<std::ptrdiff_t>(run.log.events.size()));
-  EXPECT_GE(run.clock.now() - start, platform::TonePlayer::kTick * 6) << "ran past the tones";
-  EXPECT_FALSE(run.sawEvent("await key"));
+  const std::vector<std::string> expected{"tone 1000 2", "tone 500 4", "flush " + kNotice,
+                                          "finish tones"};
+  EXPECT_EQ(run.log.events, expected);
 }
 
 TEST(RunFrameTest, AFatalErrorAtATerminalReportsThenPrompts) {
   FrameRun run(true, true);
   EXPECT_EQ(run.run({"1/1/32768"}), ExitCode::success);
-  const std::string& out = run.console.bytes();
-  const std::string head = "\r\n\r\nOverflow in module TOLBRIX  at address 0001:";
-  ASSERT_EQ(out.substr(0, head.size()), head);
-  EXPECT_EQ(out.substr(head.size() + 4), "\r\n" + kPrompt);
-  EXPECT_EQ(run.frame.errorCode(), 0x1006);
-  EXPECT_LT(run.positionOf("print Hit any key to return to system"), run.positionOf("await key"));
-  EXPECT_EQ(run.log.events.back(), "print \r\n");
+  const std::string report = "\r\n\r\nOverflow in module TOLBRIX  at address 0001:002A\r\n";
+  EXPECT_EQ(run.console.bytes(), report + kPrompt);
+  EXPECT_EQ(run.frame.errorCode(), messageOf(report::RunTimeError::overflow));
+  const std::vector<std::string> expected{"flush " + report, "finish tones",
+                                          "flush \r\nHit any key to return to system", "await key",
+                                          "flush \r\n"};
+  EXPECT_EQ(run.log.events, expected);
 }
 
 struct Streams {
   bool input;
   bool output;
   bool prompts;
+  friend void PrintTo(const Streams& s, std::ostream* os) {
+    *os << "input " << (s.input ? "tty" : "redirected") << ", output "
+        << (s.output ? "tty" : "redirected");
+  }
 };
-
-void PrintTo(const Streams& s, std::ostream* os) {
-  *os << "input " << (s.input ? "tty" : "redirected") << ", output "
-      << (s.output ? "tty" : "redirected");
-}
 
 class KeyPromptTest : public ::testing::TestWithParam<Streams> {};
 
@@ -86,19 +79,9 @@ TEST(RunFrameTest, ABackgroundRunDoesNotPrompt) {
   EXPECT_FALSE(run.sawEvent("await key"));
 }
 
-TEST(RunFrameTest, QueuedTonesFinishBeforeThePrompt) {
-  FrameRun run(true, true);
-  run.tones.reset();
-  Fault fault;
-  run.tones.soundTone(1000, 2, fault);
-  EXPECT_EQ(run.frame.raiseFatalError(5, CallSite{}), ExitCode::success);
-  EXPECT_LT(run.positionOf("drain"), run.positionOf("print Hit any key to return to system"));
-  EXPECT_LT(run.positionOf("silence"), run.positionOf("await key"));
-}
-
 TEST(RunFrameTest, AStartUpFailureNeverPrompts) {
   FrameRun run(true, true);
-  EXPECT_EQ(run.frame.raiseFatalError(0x9802, CallSite{}), ExitCode::success);
+  EXPECT_EQ(run.frame.raiseFatalError(MessageNumber::startOutOfMemory), ExitCode::success);
   EXPECT_EQ(run.console.bytes(), "\r\nOut of memory");
   EXPECT_FALSE(run.sawEvent("await key"));
 }
@@ -108,6 +91,15 @@ TEST(RunFrameTest, AFailedWriteIsALowerLayerFailure) {
   run.console.failWith(ENOSPC);
   EXPECT_EQ(run.run({"12/25/1990"}), ExitCode::lowerLayerFailure);
   EXPECT_EQ(run.errors.bytes(), "tolbrix: write error: No space left on device\n");
+}
+
+TEST(RunFrameTest, TheGregorianRuleNamesTheWallCalendarsWeekday) {
+  FrameRun own(false, false);
+  FrameRun gregorian(false, false);
+  own.run({"12/23/2026"});
+  gregorian.run({"12/23/2026"}, report::LeapRule::gregorian);
+  EXPECT_EQ(own.console.bytes(), "\r\nA cold Tuesday\r\n");
+  EXPECT_EQ(gregorian.console.bytes(), "\r\nA cold Wednesday\r\n");
 }
 
 }  // namespace

@@ -1,30 +1,44 @@
 #pragma once
 
-#include <string>
+#include <sys/types.h>
+
+#include <cstddef>
+#include <span>
 #include <string_view>
 
-#include "platform/console.h"
+#include "frame/output.h"
 
 namespace tolbrix::platform {
 
-// Standard output through write(2). Text is held until a line end, then written whole, retrying
-// after EINTR and short writes. The first failure is kept, and nothing more is written after it.
-class PosixConsole final : public Console {
+// The one way bytes reach a descriptor, so that a test can make it fail or fall short.
+using WriteCall = ssize_t (*)(int fd, const void* bytes, std::size_t count);
+
+// Writes all of `bytes` to `fd`, retrying after EINTR and short writes. Returns 0 or the errno;
+// a write that takes nothing is EIO, since trying again could loop for ever.
+int writeAll(int fd, std::string_view bytes, WriteCall write);
+
+// A standard stream through write(2): text is held in `buffer` until it is full, flushed or
+// closed. The first failure is kept, and nothing more is written after it.
+class PosixConsole final : public frame::Output {
  public:
-  explicit PosixConsole(int fd = 1) : fd_(fd) {}
+  PosixConsole(int fd, std::span<char> buffer, WriteCall write = nullptr);
   ~PosixConsole() override;
+  PosixConsole(const PosixConsole&) = delete;
+  PosixConsole& operator=(const PosixConsole&) = delete;
 
   void printText(std::string_view text) override;
   void flush() override;
+  int close() override;
   [[nodiscard]] int failure() const override { return failure_; }
 
  private:
   int fd_;
+  std::span<char> buffer_;
+  WriteCall write_;
+  std::size_t held_ = 0;
   int failure_ = 0;
-  std::string pending_;
+  bool wrote_ = false;
+  bool closed_ = false;
 };
-
-// Writes all of `bytes` to `fd`, retrying after EINTR and short writes. Returns 0 or the errno.
-int writeAll(int fd, std::string_view bytes);
 
 }  // namespace tolbrix::platform

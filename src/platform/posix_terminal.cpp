@@ -6,18 +6,11 @@
 
 #include <cerrno>
 
+#include "platform/key_wait.h"
 #include "platform/terminal_settings.h"
-#include "platform/terminal_wait_mode.h"
-#include "platform/tone_player.h"
 
 namespace tolbrix::platform {
 namespace {
-
-// A sleep rather than a busy countdown: the same pause on every machine, and no CPU burnt.
-void pauseFor(std::chrono::nanoseconds length) {
-  SteadyToneClock clock;
-  clock.sleepUntil(clock.now() + length);
-}
 
 // False when the descriptor can no longer give a key.
 bool waitReadable(int fd) {
@@ -59,11 +52,11 @@ bool PosixTerminal::inForeground() {
 void PosixTerminal::awaitKey() {
   termios found{};
   if (!inForegroundOf(input_) || ::tcgetattr(input_, &found) != 0) return;
-  TerminalWaitMode waitMode(input_, found);
+  KeyWait wait(input_, found);
   // Keys typed during the pause are discarded with the rest, so they are not shown either.
-  waitMode.silenceEcho();
-  pauseFor(kPause);
-  if (waitMode.enter()) consumeOneKey(input_);
+  wait.pause();
+  clock_.sleepFor(kPause);
+  if (wait.enter()) consumeOneKey(input_);
 }
 
 }  // namespace tolbrix::platform

@@ -2,29 +2,33 @@
 
 #include <chrono>
 
-#include "platform/terminal.h"
+#include "frame/terminal.h"
+#include "platform/clock.h"
 
 namespace tolbrix::platform {
 
 // Standard input and output as terminals (isatty), and the key wait on the input terminal.
-class PosixTerminal final : public Terminal {
+class PosixTerminal final : public frame::Terminal {
  public:
-  explicit PosixTerminal(int input = 0, int output = 1) : input_(input), output_(output) {}
+  PosixTerminal(int input, int output, Clock& clock)
+      : input_(input), output_(output), clock_(clock) {}
 
   [[nodiscard]] bool inputIsConsole() override;
   [[nodiscard]] bool outputIsConsole() override;
   [[nodiscard]] bool inForeground() override;
   // Skipped when the process is not in the terminal's foreground, so that a background run is
-  // never stopped. Otherwise: the pause, every key typed so far discarded, then one key read in
-  // the wait settings (see TerminalWaitMode). The wait also ends at end of input, at a hang-up,
-  // and when a stopped run is continued in the background.
+  // never stopped. Otherwise: the pause with echo off, every key typed so far discarded, then one
+  // key read in the wait settings (see KeyWait). The wait also ends at end of input, at a
+  // hang-up, and when a stopped run is continued in the background.
   void awaitKey() override;
 
+  // A sleep rather than a busy countdown: the same pause on every machine, and no CPU burnt.
   static constexpr std::chrono::milliseconds kPause{50};
 
  private:
   int input_;
   int output_;
+  Clock& clock_;
 };
 
 }  // namespace tolbrix::platform

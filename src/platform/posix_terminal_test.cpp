@@ -15,6 +15,7 @@
 #include <functional>
 #include <thread>
 
+#include "testing/fakes.h"
 #include "testing/pty_session.h"
 
 namespace tolbrix::platform {
@@ -44,8 +45,9 @@ class ConsoleDetectionTest : public ::testing::TestWithParam<Stream> {};
 TEST_P(ConsoleDetectionTest, OnlyATerminalIsTheConsole) {
   const int fd = GetParam().open();
   ASSERT_GE(fd, 0);
-  PosixTerminal asInput(fd, -1);
-  PosixTerminal asOutput(-1, fd);
+  SteadyClock clock;
+  PosixTerminal asInput(fd, -1, clock);
+  PosixTerminal asOutput(-1, fd, clock);
   EXPECT_EQ(asInput.inputIsConsole(), GetParam().isTerminal);
   EXPECT_EQ(asOutput.outputIsConsole(), GetParam().isTerminal);
   EXPECT_FALSE(asInput.outputIsConsole());
@@ -126,7 +128,8 @@ class AwaitKeyTest : public ::testing::Test {
   }
 
   PseudoTerminal pty_;
-  PosixTerminal terminal_{pty_.slave(), pty_.slave()};
+  SteadyClock clock_;
+  PosixTerminal terminal_{pty_.slave(), pty_.slave(), clock_};
   termios before_{};
 };
 
@@ -142,6 +145,57 @@ TEST_F(AwaitKeyTest, EndsAtAKeyAndPutsEverySettingBack) {
   EXPECT_EQ(unread, 0) << "the key was not consumed whole";
 }
 
+// Types into the terminal once the run starts sleeping through the pause before the wait.
+class TypingClock final : public Clock {
+ public:
+  TypingClock(int master, std::string keys) : master_(master), keys_(std::move(keys)) {}
+  Time now() override { return steady_.now(); }
+  void sleepUntil(Time when) override {
+    if (!typed_) {
+      typed_ = true;
+      EXPECT_EQ(::write(master_, keys_.data(), keys_.size()), static_cast<ssize_t>(keys_.size()));
+    }
+    steady_.sleepUntil(when);
+  }
+
+ private:
+  SteadyClock steady_;
+  int master_;
+  std::string keys_;
+  bool typed_ = false;
+};
+
+std::string pendingOutput(int master) {
+  std::string bytes;
+  pollfd ready{master, POLLIN, 0};
+  std::array<char, 256> buffer{};
+  while (::poll(&ready, 1, 50) > 0) {
+    const ssize_t got = ::read(master, buffer.data(), buffer.size());
+    if (got <= 0) break;
+    bytes.append(buffer.data(), static_cast<std::size_t>(got));
+  }
+  return bytes;
+}
+
+TEST_F(AwaitKeyTest, AKeyTypedDuringThePauseIsNeitherShownNorTaken) {
+  TypingClock clock(pty_.master(), "x");
+  PosixTerminal terminal(pty_.slave(), pty_.slave(), clock);
+  std::atomic<int> queuedWhenWaiting = -1;
+  {
+    User user(pty_.slave(), [&] {
+      int queued = -1;
+      ::ioctl(pty_.slave(), TIOCINQ, &queued);
+      queuedWhenWaiting = queued;
+      type("k");
+    });
+    terminal.awaitKey();
+    EXPECT_TRUE(user.acted()) << "the key typed during the pause ended the wait";
+  }
+  EXPECT_EQ(queuedWhenWaiting, 0) << "the key typed during the pause was not discarded";
+  EXPECT_EQ(pendingOutput(pty_.master()).find('x'), std::string::npos) << "it was echoed";
+  expectSettingsPutBack();
+}
+
 TEST_F(AwaitKeyTest, EndsWhenTheTerminalIsHungUp) {
   User user(pty_.slave(), [this] { pty_.closeMaster(); });
   terminal_.awaitKey();
@@ -152,7 +206,8 @@ TEST(AwaitKeyOnAPipeTest, ReadsNothingFromAStreamThatIsNoTerminal) {
   std::array<int, 2> ends{};
   ASSERT_EQ(::pipe(ends.data()), 0);
   ASSERT_EQ(::write(ends[1], "x", 1), 1);
-  PosixTerminal(ends[0], ends[1]).awaitKey();
+  SteadyClock clock;
+  PosixTerminal(ends[0], ends[1], clock).awaitKey();
   char left = 0;
   EXPECT_EQ(::read(ends[0], &left, 1), 1);
   EXPECT_EQ(left, 'x');

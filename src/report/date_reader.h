@@ -1,7 +1,7 @@
 #pragma once
 
+#include "report/fault.h"
 #include "report/program_state.h"
-#include "report/run_time_error.h"
 
 namespace tolbrix::report {
 

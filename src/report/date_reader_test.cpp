@@ -6,7 +6,8 @@
 #include <string>
 
 #include "report/date_report.h"
-#include "report/run_time_error.h"
+#include "report/fault.h"
+#include "testing/printable.h"
 
 namespace tolbrix::report {
 namespace {
@@ -21,11 +22,11 @@ struct Date {
 struct ReaderCase {
   std::string argument;
   std::optional<Date> accepted;
-  std::optional<RunTimeErrorNumber> error;
+  std::optional<RunTimeError> error;
 };
 
 void PrintTo(const ReaderCase& c, std::ostream* os) {
-  *os << '"' << c.argument << '"';
+  *os << testing::quoted(c.argument);
 }
 
 ReaderCase accepts(std::string argument, std::int16_t m, std::int16_t d, std::int16_t y) {
@@ -34,7 +35,7 @@ ReaderCase accepts(std::string argument, std::int16_t m, std::int16_t d, std::in
 ReaderCase rejects(std::string argument) {
   return {std::move(argument), std::nullopt, std::nullopt};
 }
-ReaderCase fails(std::string argument, RunTimeErrorNumber number) {
+ReaderCase fails(std::string argument, RunTimeError number) {
   return {std::move(argument), std::nullopt, number};
 }
 
@@ -49,10 +50,10 @@ TEST_P(DateReaderTest, ReadsAsWritten) {
   readDateArgument(state, fault);
   if (c.error) {
     ASSERT_TRUE(fault) << "expected run-time error " << static_cast<int>(*c.error);
-    EXPECT_EQ(fault.error()->number, *c.error);
+    EXPECT_EQ(fault.raised()->error, *c.error);
     return;
   }
-  ASSERT_FALSE(fault) << static_cast<int>(fault.error()->number);
+  ASSERT_FALSE(fault) << static_cast<int>(fault.raised()->error);
   ASSERT_EQ(state.badDate, !c.accepted.has_value());
   if (c.accepted) {
     EXPECT_EQ(state.month, c.accepted->month);
@@ -61,7 +62,7 @@ TEST_P(DateReaderTest, ReadsAsWritten) {
   }
 }
 
-using enum RunTimeErrorNumber;
+using enum RunTimeError;
 
 INSTANTIATE_TEST_SUITE_P(
     Arguments, DateReaderTest,
@@ -121,11 +122,11 @@ TEST(DateReaderTest, StoresEachFieldBeforeTestingIt) {
   EXPECT_TRUE(state.badDate);
 }
 
-// The reader sees February as 29 days whatever the year, before the count rewrites it.
-TEST(DateReaderTest, ChecksTheDayAgainstTheTableAsFilled) {
+// The day is checked against the table as it stands, whatever the year.
+TEST(DateReaderTest, ChecksTheDayAgainstTheTableAsItStands) {
   ProgramState state;
   fillTables(state);
-  state.setFebruary(28);
+  state.monthLength[2] = 28;
   state.dateArgument = "02/29/1999";
   Fault fault;
   readDateArgument(state, fault);

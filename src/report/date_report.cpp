@@ -1,5 +1,6 @@
 #include "report/date_report.h"
 
+#include "report/call_sites.h"
 #include "report/date_reader.h"
 #include "report/day_count.h"
 
@@ -10,46 +11,53 @@ constexpr std::array<float, 13> kMonthLengths{0, 31, 29, 31, 30, 31, 30, 31, 31,
 constexpr std::array<std::string_view, 8> kDayNames{"Sunday",   "Monday", "Tuesday",  "Wednesday",
                                                     "Thursday", "Friday", "Saturday", "Sunday"};
 
-void reportBadDate(platform::Console& console, platform::SoundTone& speaker, Fault& fault) {
-  speaker.soundTone(1000, 2, fault);
-  speaker.soundTone(500, 4, fault);
+void reportBadDate(Console& console, Speaker& speaker, Fault& fault) {
+  speaker.soundTone(1000, 2, site::kHighTone, fault);
+  speaker.soundTone(500, 4, site::kLowTone, fault);
   if (fault) return;
   console.printLine(kBadDateNotice);
   console.printLine("");
-}
-
-void reportWeekday(const ProgramState& state, platform::Console& console, Fault& fault) {
-  const std::int16_t weekday = selectWeekday(state, fault);
-  if (fault) return;
-  console.printText("A ");
-  for (const SeasonRule& rule : seasonWords) {
-    if (state.month > rule.above && state.month < rule.below) console.printText(rule.word);
-  }
-  console.printText(" ");
-  console.printLine(state.dayName.at(static_cast<std::size_t>(weekday)));
 }
 
 }  // namespace
 
 void fillTables(ProgramState& state) {
   state.monthLength = kMonthLengths;
-  for (std::size_t i = 0; i < kDayNames.size(); ++i) state.dayName.at(i) = kDayNames.at(i);
+  state.dayName = kDayNames;
 }
 
-void runDateReport(ProgramState& state, std::string_view tail, platform::Console& console,
-                   platform::SoundTone& speaker, Fault& fault) {
+std::optional<std::int16_t> weekdayOfDate(ProgramState& state, Fault& fault) {
+  readDateArgument(state, fault);
+  if (fault || state.badDate) return std::nullopt;
+  countDays(state, fault);
+  if (fault) return std::nullopt;
+  const std::int16_t weekday = selectWeekday(state, fault);
+  if (fault) return std::nullopt;
+  return weekday;
+}
+
+void printSentence(const ProgramState& state, std::int16_t weekday, Console& console) {
+  console.printText("A ");
+  for (const SeasonRule& rule : seasonWords) {
+    if (state.month > rule.above && state.month < rule.below) console.printText(rule.word);
+  }
+  console.printText(" ");
+  console.printText(state.dayName[static_cast<std::size_t>(weekday)]);
+}
+
+void runDateReport(ProgramState& state, std::string_view tail, Console& console, Speaker& speaker,
+                   Fault& fault) {
   fillTables(state);
   state.dateArgument = tail;
   console.printLine("");
-  readDateArgument(state, fault);
+  const std::optional<std::int16_t> weekday = weekdayOfDate(state, fault);
   if (fault) return;
-  if (state.badDate) {
+  if (!weekday) {
     reportBadDate(console, speaker, fault);
     return;
   }
-  countDays(state, fault);
-  if (fault) return;
-  reportWeekday(state, console, fault);
+  printSentence(state, *weekday, console);
+  console.printLine("");
 }
 
 }  // namespace tolbrix::report

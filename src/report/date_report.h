@@ -3,11 +3,13 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string_view>
 
-#include "platform/console.h"
-#include "platform/sound_tone.h"
+#include "report/console.h"
+#include "report/fault.h"
 #include "report/program_state.h"
+#include "report/speaker.h"
 
 namespace tolbrix::report {
 
@@ -32,11 +34,19 @@ inline constexpr std::array<SeasonRule, 6> seasonWords{{
 
 inline constexpr std::string_view kBadDateNotice = "Illegal date !.... specify MM/DD/YYYY";
 
+// The start values of `monthLength` and `dayName`.
 void fillTables(ProgramState& state);
+
+// Reads `dateArgument` and counts its days: the `dayName` entry to print for a date; nothing for
+// a bad date, or when a run-time error went into `fault`.
+std::optional<std::int16_t> weekdayOfDate(ProgramState& state, Fault& fault);
+
+// "A ", the season words of `month`, " " and the weekday's name, without a line end.
+void printSentence(const ProgramState& state, std::int16_t weekday, Console& console);
 
 // The program itself: the empty line, then the sentence for a date or the tones and the notice
 // for anything else. Returns when the run is to end: normally, or with the error in `fault`.
-void runDateReport(ProgramState& state, std::string_view tail, platform::Console& console,
-                   platform::SoundTone& speaker, Fault& fault);
+void runDateReport(ProgramState& state, std::string_view tail, Console& console, Speaker& speaker,
+                   Fault& fault);
 
 }  // namespace tolbrix::report

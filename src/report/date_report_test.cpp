@@ -5,55 +5,49 @@
 #include <string>
 #include <vector>
 
-#include "testing/fakes.h"
-
 namespace tolbrix::report {
 namespace {
 
-using testing::EventLog;
-using testing::FakeConsole;
-
-class RecordingSpeaker final : public platform::SoundTone {
+// Records the bytes written and the tones requested in the order they came: consecutive text is
+// joined, so that only the bytes and their order relative to the tones count.
+class Recorder final : public Console, public Speaker {
  public:
-  explicit RecordingSpeaker(EventLog& log) : log_(log) {}
+  void printText(std::string_view text) override {
+    if (events.empty() || !events.back().starts_with("text ")) events.emplace_back("text ");
+    events.back().append(text);
+  }
+  std::vector<std::string> events;
 
  protected:
   void queueTone(std::int16_t frequency, float ticks) override {
-    log_.add("tone " + std::to_string(frequency) + " " + std::to_string(static_cast<int>(ticks)));
+    events.push_back("tone " + std::to_string(frequency) + " " +
+                     std::to_string(static_cast<int>(ticks)));
   }
-
- private:
-  EventLog& log_;
 };
 
 struct ReportRun {
-  EventLog log;
-  FakeConsole console{&log};
-  RecordingSpeaker speaker{log};
+  Recorder recorder;
   ProgramState state;
   Fault fault;
 
-  explicit ReportRun(const std::string& tail) {
-    runDateReport(state, tail, console, speaker, fault);
+  explicit ReportRun(const std::string& tail, LeapRule rule = LeapRule::own) {
+    state.leapRule = rule;
+    runDateReport(state, tail, recorder, recorder, fault);
   }
 };
 
 struct SentenceCase {
   const char* argument;
   const char* bytes;
+  friend void PrintTo(const SentenceCase& c, std::ostream* os) { *os << c.argument; }
 };
-
-void PrintTo(const SentenceCase& c, std::ostream* os) {
-  *os << c.argument;
-}
 
 class SentenceTest : public ::testing::TestWithParam<SentenceCase> {};
 
-TEST_P(SentenceTest, WritesTheEmptyLineThenTheSentence) {
+TEST_P(SentenceTest, WritesTheEmptyLineThenTheSentenceAndSoundsNothing) {
   const ReportRun run(GetParam().argument);
-  EXPECT_EQ(run.console.bytes(), GetParam().bytes);
-  for (const std::string& event : run.log.events)
-    EXPECT_EQ(event.rfind("tone", 0), std::string::npos);
+  EXPECT_FALSE(run.fault);
+  EXPECT_EQ(run.recorder.events, std::vector<std::string>{std::string("text ") + GetParam().bytes});
 }
 
 // One row a month: the words depend on the month alone.
@@ -77,23 +71,32 @@ INSTANTIATE_TEST_SUITE_P(
 
 class BadDateTest : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(BadDateTest, SoundsBothTonesBeforeTheNotice) {
+TEST_P(BadDateTest, WritesTheEmptyLineThenRequestsBothTonesBeforeTheNotice) {
   const ReportRun run(GetParam());
-  EXPECT_EQ(run.console.bytes(), "\r\nIllegal date !.... specify MM/DD/YYYY\r\n\r\n");
-  const std::vector<std::string> expected{"print ",
-                                          "print \r\n",
-                                          "tone 1000 2",
-                                          "tone 500 4",
-                                          "print Illegal date !.... specify MM/DD/YYYY",
-                                          "print \r\n",
-                                          "print ",
-                                          "print \r\n"};
-  EXPECT_EQ(run.log.events, expected);
+  EXPECT_FALSE(run.fault);
+  const std::vector<std::string> expected{"text \r\n", "tone 1000 2", "tone 500 4",
+                                          "text Illegal date !.... specify MM/DD/YYYY\r\n\r\n"};
+  EXPECT_EQ(run.recorder.events, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Arguments, BadDateTest,
                          ::testing::Values("", "13/01/1990", "1/5/90", "12/25/1990 ", "02/30/1999",
                                            "12/251990"));
+
+// A run-time error leaves only the empty line: no tone, no part of the sentence.
+TEST(RunTimeErrorReportTest, LeavesOnlyTheEmptyLine) {
+  const ReportRun run("1/1/32768");
+  ASSERT_TRUE(run.fault);
+  EXPECT_EQ(run.fault.raised()->error, RunTimeError::overflow);
+  EXPECT_EQ(run.recorder.events, std::vector<std::string>{"text \r\n"});
+}
+
+TEST(GregorianReportTest, NamesTheWeekdayTheWallCalendarShows) {
+  EXPECT_EQ(ReportRun("12/23/2026").recorder.events,
+            std::vector<std::string>{"text \r\nA cold Tuesday\r\n"});
+  EXPECT_EQ(ReportRun("12/23/2026", LeapRule::gregorian).recorder.events,
+            std::vector<std::string>{"text \r\nA cold Wednesday\r\n"});
+}
 
 }  // namespace
 }  // namespace tolbrix::report

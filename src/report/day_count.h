@@ -2,21 +2,18 @@
 
 #include <cstdint>
 
+#include "report/fault.h"
 #include "report/program_state.h"
-#include "report/run_time_error.h"
 
-// The program's own calendar: `monthLength` months, a leap year every fourth year but not every
-// hundredth (no 400-year exception), signed years with a year 0; counted from Sunday
-// 30 December 1900.
+// The day count: `monthLength` months and signed years with a year 0, counted from Sunday
+// 30 December 1900. The program's own calendar has a leap year every fourth year but not every
+// hundredth, with no 400-year exception; the Gregorian rule adds that exception back.
 namespace tolbrix::report {
 
-bool isLeapYear(std::int32_t year);
-
-// Leap years Y with after < Y <= through, in closed form.
-std::int32_t leapYearsBetween(std::int32_t after, std::int32_t through);
+bool isLeapYear(std::int32_t year, LeapRule rule = LeapRule::own);
 
 // Days of the whole years first..last (none when last < first), in closed form.
-std::int32_t daysOfYears(std::int32_t first, std::int32_t last);
+std::int32_t daysOfYears(std::int32_t first, std::int32_t last, LeapRule rule = LeapRule::own);
 
 // Sets the reference date and `countsBack`, then counts `dayCount` in the direction it says. No
 // accepted date makes a conversion fail; should one, the error goes into `fault`.

@@ -6,13 +6,16 @@
 #include <string>
 
 #include "report/date_report.h"
+#include "report/fault.h"
 
 namespace tolbrix::report {
 namespace {
 
-ProgramState counted(std::int32_t year, std::int32_t month, std::int32_t day) {
+ProgramState counted(std::int32_t year, std::int32_t month, std::int32_t day,
+                     LeapRule rule = LeapRule::own) {
   ProgramState state;
   fillTables(state);
+  state.leapRule = rule;
   state.year = static_cast<std::int16_t>(year);
   state.month = static_cast<std::int16_t>(month);
   state.day = static_cast<std::int16_t>(day);
@@ -29,7 +32,7 @@ std::int16_t weekdayIndex(const ProgramState& state) {
   return index;
 }
 
-const std::string& weekdayName(const ProgramState& state) {
+std::string_view weekdayName(const ProgramState& state) {
   return state.dayName.at(static_cast<std::size_t>(weekdayIndex(state)));
 }
 
@@ -90,63 +93,54 @@ INSTANTIATE_TEST_SUITE_P(
                       CountCase{1900, 12, 1, true, 29, 6, "Saturday"},
                       CountCase{1900, 12, 29, true, 1, 6, "Saturday"}));
 
-struct FebruaryCase {
-  std::int32_t year;
-  float february;
-};
-
-void PrintTo(const FebruaryCase& c, std::ostream* os) {
-  *os << c.year;
-}
-
-class FebruaryAfterCountTest : public ::testing::TestWithParam<FebruaryCase> {};
-
-TEST_P(FebruaryAfterCountTest, LeavesTheDatesYear) {
-  EXPECT_EQ(counted(GetParam().year, 6, 1).monthLength[2], GetParam().february);
-}
-
-INSTANTIATE_TEST_SUITE_P(Years, FebruaryAfterCountTest,
-                         ::testing::Values(FebruaryCase{1901, 28}, FebruaryCase{1999, 28},
-                                           FebruaryCase{2000, 28}, FebruaryCase{2100, 28},
-                                           FebruaryCase{1904, 29}, FebruaryCase{1896, 29},
-                                           FebruaryCase{-4, 29}));
-
-TEST(FebruaryAfterCountTest, SameYearStepsLeaveTheTableAsFilled) {
-  EXPECT_EQ(counted(1900, 12, 31).monthLength[2], 29);
-}
-
 TEST(LeapYearTest, EveryFourthButNotEveryHundredthYear) {
   for (const std::int32_t leap : {4, -4, 1896, 1904, 2004, 32764, -32768}) {
     EXPECT_TRUE(isLeapYear(leap)) << leap;
+    EXPECT_TRUE(isLeapYear(leap, LeapRule::gregorian)) << leap;
   }
   for (const std::int32_t common : {0, -100, 1600, 1900, 2000, 2400, 1, -1, 32767}) {
     EXPECT_FALSE(isLeapYear(common)) << common;
   }
 }
 
+TEST(LeapYearTest, TheGregorianRuleTakesEveryFourHundredthYearBack) {
+  for (const std::int32_t leap : {0, -400, 1600, 2000, 2400, -32400}) {
+    EXPECT_TRUE(isLeapYear(leap, LeapRule::gregorian)) << leap;
+  }
+  for (const std::int32_t common : {-100, 1700, 1900, 2100, 1, -1}) {
+    EXPECT_FALSE(isLeapYear(common, LeapRule::gregorian)) << common;
+  }
+}
+
+class DaysOfYearsTest : public ::testing::TestWithParam<LeapRule> {};
+
 // The closed form of the whole years must equal adding them one at a time, for every year a
 // count can reach, forward (1901 to year - 1) and back (year + 1 to 1899).
-TEST(DaysOfYearsTest, EqualsTheYearByYearSumForEveryYear) {
+TEST_P(DaysOfYearsTest, EqualsTheYearByYearSumForEveryYear) {
+  const LeapRule rule = GetParam();
   std::int32_t forward = 0;
   for (std::int32_t year = 1901; year <= 32767; ++year) {
-    ASSERT_EQ(daysOfYears(1901, year - 1), forward) << year;
-    forward += isLeapYear(year) ? 366 : 365;
+    ASSERT_EQ(daysOfYears(1901, year - 1, rule), forward) << year;
+    forward += isLeapYear(year, rule) ? 366 : 365;
   }
   std::int32_t back = 0;
   for (std::int32_t year = 1899; year >= -32768; --year) {
-    ASSERT_EQ(daysOfYears(year + 1, 1899), back) << year;
-    back += isLeapYear(year) ? 366 : 365;
+    ASSERT_EQ(daysOfYears(year + 1, 1899, rule), back) << year;
+    back += isLeapYear(year, rule) ? 366 : 365;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Rules, DaysOfYearsTest,
+                         ::testing::Values(LeapRule::own, LeapRule::gregorian));
 
 std::int32_t weekdayNumber(const ProgramState& state) {
   return weekdayIndex(state) % 7;
 }
 
 std::int32_t lengthInYear(std::int32_t year, std::int32_t month) {
+  if (month == 2) return isLeapYear(year) ? 29 : 28;
   ProgramState state;
   fillTables(state);
-  state.setFebruary(isLeapYear(year) ? 29.0F : 28.0F);
   return static_cast<std::int32_t>(state.lengthOfMonth(month));
 }
 
@@ -173,19 +167,45 @@ TEST(WeekdayPropertyTest, AdvancesByOneEachDayAcrossTheCalendar) {
   }
 }
 
+using namespace std::chrono;
+
+int yearOf(const year_month_day& ymd) {
+  return static_cast<int>(ymd.year());
+}
+int monthOf(const year_month_day& ymd) {
+  return static_cast<int>(static_cast<unsigned>(ymd.month()));
+}
+int dayOf(const year_month_day& ymd) {
+  return static_cast<int>(static_cast<unsigned>(ymd.day()));
+}
+
+// With the Gregorian rule every day names the weekday <chrono> gives it, and 29 February of a
+// common year the weekday of 1 March, over six thousand years on either side of the year 0.
+TEST(GregorianWeekdayTest, MatchesChronoForEveryDay) {
+  const sys_days first = year{-6000} / January / 1;
+  const sys_days last = year{6000} / December / 31;
+  for (sys_days d = first; d <= last; d += days{1}) {
+    const year_month_day ymd{d};
+    const ProgramState state = counted(yearOf(ymd), monthOf(ymd), dayOf(ymd), LeapRule::gregorian);
+    ASSERT_EQ(static_cast<unsigned>(weekdayNumber(state)), weekday{d}.c_encoding())
+        << yearOf(ymd) << "-" << monthOf(ymd) << "-" << dayOf(ymd);
+    if (monthOf(ymd) == 3 && dayOf(ymd) == 1 && !ymd.year().is_leap()) {
+      ASSERT_EQ(weekdayNumber(counted(yearOf(ymd), 2, 29, LeapRule::gregorian)),
+                weekdayNumber(state))
+          << yearOf(ymd);
+    }
+  }
+}
+
 // Where the two calendars agree, the weekday is the Gregorian one.
 TEST(WeekdayPropertyTest, MatchesTheGregorianCalendarFrom1600To2000) {
-  using namespace std::chrono;
   const sys_days first = year{1600} / March / 1;
   const sys_days last = year{2000} / February / 28;
   for (sys_days d = first; d <= last; d += days{1}) {
     const year_month_day ymd{d};
-    const ProgramState state =
-        counted(static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
-                static_cast<int>(static_cast<unsigned>(ymd.day())));
+    const ProgramState state = counted(yearOf(ymd), monthOf(ymd), dayOf(ymd));
     ASSERT_EQ(static_cast<unsigned>(weekdayNumber(state)), weekday{d}.c_encoding())
-        << static_cast<int>(ymd.year()) << "-" << static_cast<unsigned>(ymd.month()) << "-"
-        << static_cast<unsigned>(ymd.day());
+        << yearOf(ymd) << "-" << monthOf(ymd) << "-" << dayOf(ymd);
   }
 }
 

@@ -1,11 +1,12 @@
 #include "report/numeric_value.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
-#include <string>
 
 namespace tolbrix::report {
 namespace {
@@ -13,6 +14,9 @@ namespace {
 constexpr int kExponentLimit = 32767;
 // Whole numbers of up to 15 digits are below 2^53, so a double holds them exactly.
 constexpr std::size_t kExactDigits = 15;
+// More significant digits than can ever decide how a double rounds (767 can); the ones beyond are
+// only noted, as one sticky digit, so that a long number still rounds correctly.
+constexpr std::size_t kKeptDigits = 800;
 
 bool isDigit(char c) {
   return c >= '0' && c <= '9';
@@ -44,17 +48,78 @@ bool isInnerSpace(char c) {
   return isLeadingSpace(c) || c == '\r';
 }
 
-// A decimal number as written, with the blanks taken out.
-struct DecimalText {
-  bool negative = false;
-  std::string digits;  // the digits, the point left out
-  int pointShift = 0;  // digits written after the point
-  bool hasPoint = false;
-  bool hasExponentLetter = false;
-  int exponent = 0;  // already held within +-32767
+// A decimal number as written, with the blanks, the point and the leading zeros taken out:
+// its value is significant x 10^scale.
+class DecimalText {
+ public:
+  void addDigit(char digit, bool afterPoint) {
+    anyDigit_ = true;
+    if (count_ == 0 && digit == '0') {
+      if (afterPoint) --scale_;
+    } else if (count_ < kKeptDigits) {
+      significant_[count_++] = digit;
+      if (afterPoint) --scale_;
+    } else {
+      sticky_ = sticky_ || digit != '0';
+      if (!afterPoint) ++scale_;
+    }
+  }
+  void addExponent(int exponent) { scale_ += exponent; }
+  void markExponentLetter() { exponentLetter_ = true; }
+  void markPoint() { point_ = true; }
+  void markNegative() { negative_ = true; }
 
-  [[nodiscard]] bool isWhole() const { return !digits.empty() && !hasPoint && !hasExponentLetter; }
+  [[nodiscard]] bool hasPoint() const { return point_; }
+  [[nodiscard]] bool isWhole() const { return anyDigit_ && !point_ && !exponentLetter_; }
+  [[nodiscard]] double value(CallSite site, Fault& fault) const;
+
+ private:
+  [[nodiscard]] double exactWhole() const;
+
+  // Only the first count_ are ever read: clearing all of them for every number would cost more
+  // than reading a whole date.
+  std::array<char, kKeptDigits> significant_;  // NOLINT(cppcoreguidelines-pro-type-member-init)
+  std::size_t count_ = 0;
+  long scale_ = 0;
+  bool sticky_ = false;
+  bool anyDigit_ = false;
+  bool point_ = false;
+  bool exponentLetter_ = false;
+  bool negative_ = false;
 };
+
+double DecimalText::exactWhole() const {
+  std::int64_t whole = 0;
+  for (std::size_t i = 0; i < count_; ++i) whole = whole * 10 + (significant_[i] - '0');
+  return static_cast<double>(whole);
+}
+
+// Correctly rounded by the C library; only the rules of what may be written are ours. strtod
+// rather than from_chars: from_chars would pull in libm, and loading it costs more than a run.
+double DecimalText::value(CallSite site, Fault& fault) const {
+  if (count_ == 0) return negative_ ? -0.0 : 0.0;
+  if (scale_ == 0 && count_ <= kExactDigits && !sticky_) {
+    // A plain whole number is exact in a double; most date fields are one.
+    return negative_ ? -exactWhole() : exactWhole();
+  }
+  std::array<char, kKeptDigits + 32> normal{};
+  char* end = normal.data();
+  if (negative_) *end++ = '-';
+  for (std::size_t i = 0; i < count_; ++i) *end++ = significant_[i];
+  long scale = scale_;
+  if (sticky_) {
+    *end++ = '1';
+    --scale;
+  }
+  *end++ = 'e';
+  end = std::to_chars(end, normal.data() + normal.size() - 1, scale).ptr;
+  *end = '\0';
+  // Below the double range it is a subnormal or 0, no error; above, it rounds to infinity.
+  const double value = std::strtod(normal.data(), nullptr);
+  if (!std::isinf(value)) return value;
+  fault.raise(RunTimeError::overflow, site);
+  return 0;
+}
 
 // Returns the next visible character of a decimal number, blanks skipped first.
 char nextVisible(Cursor& cursor) {
@@ -72,10 +137,9 @@ bool readSign(Cursor& cursor) {
 void readMantissa(Cursor& cursor, DecimalText& number) {
   for (char c = nextVisible(cursor);; c = nextVisible(cursor)) {
     if (isDigit(c)) {
-      number.digits.push_back(c);
-      if (number.hasPoint) ++number.pointShift;
-    } else if (c == '.' && !number.hasPoint) {
-      number.hasPoint = true;
+      number.addDigit(c, number.hasPoint());
+    } else if (c == '.' && !number.hasPoint()) {
+      number.markPoint();
     } else {
       return;
     }
@@ -87,37 +151,14 @@ void readExponent(Cursor& cursor, DecimalText& number) {
   const char letter = nextVisible(cursor);
   if (letter != 'E' && letter != 'D') return;
   cursor.advance();
-  number.hasExponentLetter = true;
+  number.markExponentLetter();
   const bool negative = readSign(cursor);
   int magnitude = 0;
   for (char c = nextVisible(cursor); isDigit(c); c = nextVisible(cursor)) {
     magnitude = std::min(kExponentLimit, magnitude * 10 + (c - '0'));
     cursor.advance();
   }
-  number.exponent = negative ? -magnitude : magnitude;
-}
-
-// Correctly rounded by the C library; only the rules of what may be written are ours. strtod
-// rather than from_chars: from_chars would pull in libm, and loading it costs more than a run.
-double decimalValue(const DecimalText& number, Fault& fault, const std::source_location& where) {
-  const auto firstSignificant = number.digits.find_first_not_of('0');
-  if (firstSignificant == std::string::npos) return number.negative ? -0.0 : 0.0;
-  const std::string_view significant = std::string_view(number.digits).substr(firstSignificant);
-  const long scale = static_cast<long>(number.exponent) - number.pointShift;
-  if (scale == 0 && significant.size() <= kExactDigits) {
-    // A plain whole number is exact in a double; most date fields are one.
-    std::int64_t whole = 0;
-    for (const char digit : significant) whole = whole * 10 + (digit - '0');
-    const auto value = static_cast<double>(whole);
-    return number.negative ? -value : value;
-  }
-  std::string normal(number.negative ? "-" : "");
-  normal.append(significant).append("e").append(std::to_string(scale));
-  // Below the double range it is a subnormal or 0, no error; above, it rounds to infinity.
-  const double value = std::strtod(normal.c_str(), nullptr);
-  if (!std::isinf(value)) return value;
-  fault.raise(RunTimeErrorNumber::overflow, where);
-  return 0;
+  number.addExponent(negative ? -magnitude : magnitude);
 }
 
 bool fitsRange(double value, double least, double most) {
@@ -130,15 +171,15 @@ bool fitsDecimalTypeMark(char mark, const DecimalText& number, double value) {
   return true;
 }
 
-double readDecimal(Cursor& cursor, Fault& fault, const std::source_location& where) {
+double readDecimal(Cursor& cursor, CallSite site, Fault& fault) {
   DecimalText number;
-  number.negative = readSign(cursor);
+  if (readSign(cursor)) number.markNegative();
   readMantissa(cursor, number);
   readExponent(cursor, number);
-  const double value = decimalValue(number, fault, where);
+  const double value = number.value(site, fault);
   if (fault) return 0;
   if (fitsDecimalTypeMark(nextVisible(cursor), number, value)) return value;
-  fault.raise(RunTimeErrorNumber::typeMismatch, where);
+  fault.raise(RunTimeError::typeMismatch, site);
   return 0;
 }
 
@@ -151,7 +192,7 @@ int digitValue(char c, int base) {
 }
 
 // "&H" (hexadecimal), "&O" or a bare "&" (octal); no blank is skipped from the "&" on.
-double readRadix(Cursor& cursor, Fault& fault, const std::source_location& where) {
+double readRadix(Cursor& cursor, CallSite site, Fault& fault) {
   cursor.advance();  // the "&"
   int base = 8;
   const char selector = upper(cursor.peek());
@@ -167,7 +208,7 @@ double readRadix(Cursor& cursor, Fault& fault, const std::source_location& where
   for (int d = digitValue(cursor.peek(), base); d >= 0; d = digitValue(cursor.peek(), base)) {
     digits = digits * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(d);
     if (digits > std::numeric_limits<std::uint32_t>::max()) {
-      fault.raise(RunTimeErrorNumber::overflow, where);
+      fault.raise(RunTimeError::overflow, site);
       return 0;
     }
     anyDigit = true;
@@ -186,16 +227,16 @@ double readRadix(Cursor& cursor, Fault& fault, const std::source_location& where
   if (mark == '%') fits = anyDigit && fitsRange(value, -32768.0, 32767.0);
   if (longMarked) fits = anyDigit && unsignedValue <= (negative ? 2147483648U : 2147483647U);
   if (fits) return value;
-  fault.raise(RunTimeErrorNumber::typeMismatch, where);
+  fault.raise(RunTimeError::typeMismatch, site);
   return 0;
 }
 
 }  // namespace
 
-double numericValue(std::string_view text, Fault& fault, std::source_location where) {
+double numericValue(std::string_view text, CallSite site, Fault& fault) {
   Cursor cursor(text);
   cursor.skipWhile(isLeadingSpace);
-  return cursor.peek() == '&' ? readRadix(cursor, fault, where) : readDecimal(cursor, fault, where);
+  return cursor.peek() == '&' ? readRadix(cursor, site, fault) : readDecimal(cursor, site, fault);
 }
 
 }  // namespace tolbrix::report

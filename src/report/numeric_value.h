@@ -1,9 +1,8 @@
 #pragma once
 
-#include <source_location>
 #include <string_view>
 
-#include "report/run_time_error.h"
+#include "report/fault.h"
 
 namespace tolbrix::report {
 
@@ -11,8 +10,7 @@ namespace tolbrix::report {
 // that does not start with a number reads 0. Decimal numbers may hold blanks anywhere and an "E"
 // or "D" exponent; "&H" and "&O" (or a bare "&") start hexadecimal and octal numbers. A trailing
 // "%" or "&" type mark that the number does not fit is "Type mismatch"; a decimal beyond the
-// double range is "Overflow". After an error the value is 0.
-double numericValue(std::string_view text, Fault& fault,
-                    std::source_location where = std::source_location::current());
+// double range is "Overflow"; both are raised at `site`. After an error the value is 0.
+double numericValue(std::string_view text, CallSite site, Fault& fault);
 
 }  // namespace tolbrix::report

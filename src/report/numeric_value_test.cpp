@@ -7,7 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "report/run_time_error.h"
+#include "report/fault.h"
+#include "testing/printable.h"
 
 namespace tolbrix::report {
 namespace {
@@ -15,11 +16,11 @@ namespace {
 struct ValueCase {
   std::string text;
   double value;
-  std::optional<RunTimeErrorNumber> error = std::nullopt;
+  std::optional<RunTimeError> error = std::nullopt;
 };
 
 std::ostream& operator<<(std::ostream& os, const ValueCase& c) {
-  return os << '"' << c.text << '"';
+  return os << testing::quoted(c.text);
 }
 
 class NumericValueTest : public ::testing::TestWithParam<ValueCase> {};
@@ -27,17 +28,17 @@ class NumericValueTest : public ::testing::TestWithParam<ValueCase> {};
 TEST_P(NumericValueTest, ReadsTheLongestNumberAtTheStart) {
   const ValueCase& c = GetParam();
   Fault fault;
-  const double value = numericValue(c.text, fault);
+  const double value = numericValue(c.text, CallSite{}, fault);
   if (c.error) {
     ASSERT_TRUE(fault) << "expected run-time error " << static_cast<int>(*c.error);
-    EXPECT_EQ(fault.error()->number, *c.error);
+    EXPECT_EQ(fault.raised()->error, *c.error);
     return;
   }
   EXPECT_FALSE(fault);
   EXPECT_EQ(value, c.value);
 }
 
-using enum RunTimeErrorNumber;
+using enum RunTimeError;
 constexpr double kMax = std::numeric_limits<double>::max();
 // (2 - 2^-53) * 2^1023 written out, and the whole number just below it.
 constexpr const char* kThreshold =
@@ -110,14 +111,12 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"&H%", 0, typeMismatch}, ValueCase{"&H&", 0, typeMismatch}, ValueCase{"&H1 %", 1},
         ValueCase{"&H1#", 1}, ValueCase{"&H100000000", 0, overflow}));
 
-// The error names the caller, not the inside of the step.
-TEST(NumericValueErrorTest, CarriesTheCallersLocation) {
+// The error names the call it was given, not the inside of the step.
+TEST(NumericValueErrorTest, IsRaisedAtTheCallersSite) {
   Fault fault;
-  const auto here = std::source_location::current();
-  (void)numericValue("%", fault);
+  (void)numericValue("%", CallSite{0x0001, 0x001B}, fault);
   ASSERT_TRUE(fault);
-  EXPECT_EQ(fault.error()->where.line(), here.line() + 1);
-  EXPECT_STREQ(fault.error()->where.file_name(), here.file_name());
+  EXPECT_EQ(fault.raised()->site, (CallSite{0x0001, 0x001B}));
 }
 
 }  // namespace

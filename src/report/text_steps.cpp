@@ -3,37 +3,38 @@
 namespace tolbrix::report {
 namespace {
 
-bool isAtLeast(std::int16_t value, std::int16_t least, Fault& fault,
-               const std::source_location& where) {
+bool isAtLeast(std::int16_t value, std::int16_t least, CallSite site, Fault& fault) {
   if (value >= least) return true;
-  fault.raise(RunTimeErrorNumber::illegalFunctionCall, where);
+  fault.raise(RunTimeError::illegalFunctionCall, site);
   return false;
 }
 
 }  // namespace
 
-std::int16_t findFrom(std::int16_t start, std::string_view text, char ch, Fault& fault,
-                      std::source_location where) {
-  if (!isAtLeast(start, 1, fault, where)) return 0;
-  const auto first = static_cast<std::size_t>(start - 1);
-  if (first >= text.size()) return 0;
-  const std::size_t found = text.find(ch, first);
-  return found == std::string_view::npos ? std::int16_t{0} : static_cast<std::int16_t>(found + 1);
+std::int16_t findFrom(std::int16_t start, std::string_view text, char ch, CallSite site,
+                      Fault& fault) {
+  if (!isAtLeast(start, 1, site, fault)) return 0;
+  for (auto i = static_cast<std::size_t>(start - 1); i < text.size(); ++i) {
+    if (text[i] == ch) return static_cast<std::int16_t>(i + 1);
+  }
+  return 0;
 }
 
 std::string_view midText(std::string_view text, std::int16_t start, std::int16_t count,
-                         Fault& fault, std::source_location where) {
-  if (!isAtLeast(start, 1, fault, where) || !isAtLeast(count, 0, fault, where)) return {};
+                         CallSite site, Fault& fault) {
+  if (!isAtLeast(start, 1, site, fault) || !isAtLeast(count, 0, site, fault)) return {};
   const auto first = static_cast<std::size_t>(start - 1);
   if (first >= text.size()) return {};
-  return text.substr(first, static_cast<std::size_t>(count));
+  const std::size_t left = text.size() - first;
+  const auto wanted = static_cast<std::size_t>(count);
+  return {text.data() + first, wanted < left ? wanted : left};
 }
 
-std::string_view rightText(std::string_view text, std::int16_t count, Fault& fault,
-                           std::source_location where) {
-  if (!isAtLeast(count, 0, fault, where)) return {};
+std::string_view rightText(std::string_view text, std::int16_t count, CallSite site, Fault& fault) {
+  if (!isAtLeast(count, 0, site, fault)) return {};
   const auto kept = static_cast<std::size_t>(count);
-  return kept >= text.size() ? text : text.substr(text.size() - kept);
+  if (kept >= text.size()) return text;
+  return {text.data() + text.size() - kept, kept};
 }
 
 }  // namespace tolbrix::report

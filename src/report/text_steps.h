@@ -1,26 +1,23 @@
 #pragma once
 
 #include <cstdint>
-#include <source_location>
 #include <string_view>
 
-#include "report/run_time_error.h"
+#include "report/fault.h"
 
 // Text steps with positions counted from 1; a negative count or a start below 1 is
-// "Illegal function call", raised into `fault` at the caller's `where`.
+// "Illegal function call", raised into `fault` at `site`.
 namespace tolbrix::report {
 
 // Position of the first `ch` at `start` or later, 0 when there is none.
-std::int16_t findFrom(std::int16_t start, std::string_view text, char ch, Fault& fault,
-                      std::source_location where = std::source_location::current());
+std::int16_t findFrom(std::int16_t start, std::string_view text, char ch, CallSite site,
+                      Fault& fault);
 
 // At most `count` characters from position `start` on.
 std::string_view midText(std::string_view text, std::int16_t start, std::int16_t count,
-                         Fault& fault,
-                         std::source_location where = std::source_location::current());
+                         CallSite site, Fault& fault);
 
 // The last `count` characters, the whole text when `count` reaches its length.
-std::string_view rightText(std::string_view text, std::int16_t count, Fault& fault,
-                           std::source_location where = std::source_location::current());
+std::string_view rightText(std::string_view text, std::int16_t count, CallSite site, Fault& fault);
 
 }  // namespace tolbrix::report

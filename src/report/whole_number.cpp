@@ -19,7 +19,7 @@ std::int64_t roundHalfToEven(double value) {
 }
 
 template <typename Whole>
-Whole roundToWhole(double value, Fault& fault, const std::source_location& where) {
+Whole roundToWhole(double value, CallSite site, Fault& fault) {
   // NaN and the far values fail the first test.
   if (value > -kFar && value < kFar) {
     const std::int64_t rounded = roundHalfToEven(value);
@@ -28,18 +28,18 @@ Whole roundToWhole(double value, Fault& fault, const std::source_location& where
       return static_cast<Whole>(rounded);
     }
   }
-  fault.raise(RunTimeErrorNumber::overflow, where);
+  fault.raise(RunTimeError::overflow, site);
   return 0;
 }
 
 }  // namespace
 
-std::int16_t toWhole(double value, Fault& fault, std::source_location where) {
-  return roundToWhole<std::int16_t>(value, fault, where);
+std::int16_t toWhole(double value, CallSite site, Fault& fault) {
+  return roundToWhole<std::int16_t>(value, site, fault);
 }
 
-std::int32_t toLongWhole(double value, Fault& fault, std::source_location where) {
-  return roundToWhole<std::int32_t>(value, fault, where);
+std::int32_t toLongWhole(double value, CallSite site, Fault& fault) {
+  return roundToWhole<std::int32_t>(value, site, fault);
 }
 
 }  // namespace tolbrix::report

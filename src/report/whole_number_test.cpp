@@ -7,7 +7,7 @@
 #include <limits>
 #include <optional>
 
-#include "report/run_time_error.h"
+#include "report/fault.h"
 
 namespace tolbrix::report {
 namespace {
@@ -26,7 +26,8 @@ void PrintTo(const WholeCase& c, std::ostream* os) {
 }
 
 std::int32_t convert(Width width, double value, Fault& fault) {
-  return width == Width::whole ? toWhole(value, fault) : toLongWhole(value, fault);
+  return width == Width::whole ? toWhole(value, CallSite{}, fault)
+                               : toLongWhole(value, CallSite{}, fault);
 }
 
 class WholeNumberTest : public ::testing::TestWithParam<WholeCase> {};
@@ -39,7 +40,7 @@ TEST_P(WholeNumberTest, RoundsHalfToEvenThenTestsTheRange) {
   if (c.whole) {
     EXPECT_EQ(whole, *c.whole);
   } else {
-    EXPECT_EQ(fault.error()->number, RunTimeErrorNumber::overflow);
+    EXPECT_EQ(fault.raised()->error, RunTimeError::overflow);
   }
 }
 
@@ -69,9 +70,9 @@ TEST(WholeNumberRoundingModeTest, IgnoresTheCurrentRoundingMode) {
   Fault fault;
   const int saved = std::fegetround();
   std::fesetround(FE_UPWARD);
-  const std::int16_t up = toWhole(2.5, fault);
+  const std::int16_t up = toWhole(2.5, CallSite{}, fault);
   std::fesetround(FE_DOWNWARD);
-  const std::int16_t down = toWhole(-2.5, fault);
+  const std::int16_t down = toWhole(-2.5, CallSite{}, fault);
   std::fesetround(saved);
   EXPECT_EQ(up, 2);
   EXPECT_EQ(down, -2);

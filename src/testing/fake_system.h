@@ -1,7 +1,6 @@
 #pragma once
 
 #include <algorithm>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,23 +14,28 @@ struct FakeSystem {
   FakeSystem(bool inputIsTerminal, bool outputIsTerminal)
       : terminal(&log, inputIsTerminal, outputIsTerminal) {}
 
-  frame::ExitCode run(std::vector<const char*> arguments) { return frame.startRun(arguments); }
+  frame::ExitCode run(std::vector<const char*> words,
+                      report::LeapRule rule = report::LeapRule::own) {
+    return frame.startRun(words, rule);
+  }
 
   [[nodiscard]] bool sawEvent(const std::string& event) const {
     return std::find(log.events.begin(), log.events.end(), event) != log.events.end();
   }
-  [[nodiscard]] std::ptrdiff_t positionOf(const std::string& event) const {
-    return std::find(log.events.begin(), log.events.end(), event) - log.events.begin();
+  // Where the first event starting with `prefix` stands; the log's size when there is none.
+  [[nodiscard]] std::ptrdiff_t positionOf(const std::string& prefix) const {
+    return std::find_if(log.events.begin(), log.events.end(),
+                        [&](const std::string& e) { return e.starts_with(prefix); }) -
+           log.events.begin();
   }
 
   EventLog log;
-  FakeConsole console{&log};
-  FakeConsole errors;
-  FakeClock clock;
-  platform::TonePlayer tones{clock, [this] { return std::make_unique<FakeToneOutput>(&log); }};
+  FakeOutput console{&log};
+  FakeOutput errors;
+  FakeTones tones{&log};
   FakeTerminal terminal;
-  frame::RunPlatform platform{console, errors, tones, terminal};
-  frame::RunFrame frame{platform};
+  frame::RunSystem system{console, errors, tones, tones, terminal};
+  frame::RunFrame frame{system};
 };
 
 }  // namespace tolbrix::testing

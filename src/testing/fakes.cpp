@@ -4,33 +4,40 @@
 
 namespace tolbrix::testing {
 
-void FakeConsole::printText(std::string_view text) {
-  bytes_.append(text);
-  if (log_ != nullptr) log_->add("print " + std::string(text));
+void FakeOutput::flush() {
+  if (log_ != nullptr && flushed_ < bytes_.size()) log_->add("flush " + bytes_.substr(flushed_));
+  flushed_ = bytes_.size();
 }
 
-void FakeConsole::flush() {}
+int FakeOutput::close() {
+  flush();
+  closed_ = true;
+  return failure_;
+}
 
-void FakeClock::sleepUntil(platform::ToneTime when) {
+void FakeTones::queueTone(std::int16_t frequency, float ticks) {
+  log_->add("tone " + std::to_string(frequency) + " " + std::to_string(static_cast<int>(ticks)));
+}
+
+platform::Time FakeClock::now() {
+  const std::lock_guard lock(mutex_);
+  return now_;
+}
+
+void FakeClock::sleepUntil(platform::Time when) {
+  const std::lock_guard lock(mutex_);
   sleeps_.push_back(when);
   now_ = std::max(now_, when);
 }
 
-void FakeToneOutput::play(const platform::ScheduledTone& tone) {
-  log_->add("play " + std::to_string(tone.frequency) + " Hz " + std::to_string(tone.ticks) +
-            " ticks");
+void FakeClock::advance(platform::Time by) {
+  const std::lock_guard lock(mutex_);
+  now_ += by;
 }
 
-void FakeToneOutput::silence() {
-  log_->add("silence");
-}
-
-void FakeToneOutput::drain(platform::ToneTime /*deadline*/) {
-  log_->add("drain");
-}
-
-void FakeTerminal::awaitKey() {
-  log_->add("await key");
+std::vector<platform::Time> FakeClock::sleeps() {
+  const std::lock_guard lock(mutex_);
+  return sleeps_;
 }
 
 }  // namespace tolbrix::testing

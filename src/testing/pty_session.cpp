@@ -23,9 +23,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Dispositions a job starts with whatever the test runner left; a shell resets these too.
-constexpr std::array kResetSignals{SIGHUP,  SIGINT,  SIGQUIT, SIGTERM, SIGTSTP, SIGTTIN,
-                                   SIGTTOU, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGCHLD};
+extern "C" char** environ;
 
 std::array<int, 2> makePipe() {
   std::array<int, 2> ends{};
@@ -93,6 +91,7 @@ termios startingSettings(int slave) {
 struct JobPlan {
   const char* program;
   std::vector<char*> argv;
+  std::vector<char*> envp;
   int input;
   int output;
   int errors;
@@ -103,7 +102,8 @@ struct JobPlan {
   char go = 0;
   while (::read(plan.goAhead, &go, 1) < 0 && errno == EINTR) {
   }
-  for (const int signal : kResetSignals) ::signal(signal, SIG_DFL);
+  // Every disposition as a shell starts a job, whatever the test runner left.
+  for (int signal = 1; signal < NSIG; ++signal) ::signal(signal, SIG_DFL);
   sigset_t none;
   ::sigemptyset(&none);
   ::sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -112,7 +112,7 @@ struct JobPlan {
   ::dup2(plan.input, 0);
   ::dup2(plan.output, 1);
   ::dup2(plan.errors, 2);
-  ::execv(plan.program, plan.argv.data());
+  ::execve(plan.program, plan.argv.data(), plan.envp.data());
   ::_exit(127);
 }
 
@@ -225,10 +225,14 @@ void PtySession::startLeader(const std::string& program, const std::vector<std::
     throw std::invalid_argument("output is the terminal, a pipe or a file");
   }
 
-  JobPlan plan{program.c_str(), {}, input, output[1], errors[1], goAhead[0]};
+  JobPlan plan{program.c_str(), {}, {}, input, output[1], errors[1], goAhead[0]};
   plan.argv.push_back(const_cast<char*>(program.c_str()));
   for (const std::string& word : arguments) plan.argv.push_back(const_cast<char*>(word.c_str()));
   plan.argv.push_back(nullptr);
+  environment_ = options.environment;
+  for (char** entry = environ; *entry != nullptr; ++entry) environment_.emplace_back(*entry);
+  for (std::string& entry : environment_) plan.envp.push_back(entry.data());
+  plan.envp.push_back(nullptr);
 
   leader_ = ::fork();
   if (leader_ < 0) throw std::runtime_error("fork failed");
@@ -261,6 +265,12 @@ std::optional<termios> PtySession::settingsNow() const {
   termios settings{};
   if (::tcgetattr(terminal_.slave(), &settings) != 0) return std::nullopt;
   return settings;
+}
+
+void PtySession::setSettings(const termios& settings) {
+  if (::tcsetattr(terminal_.slave(), TCSANOW, &settings) != 0) {
+    throw std::runtime_error("tcsetattr failed");
+  }
 }
 
 void PtySession::type(std::string_view keys) {

@@ -45,6 +45,8 @@ struct PtyOptions {
   Stream output = Stream::terminal;
   bool foreground = true;
   std::string_view typedAhead = {};  // written to the terminal before the program starts
+  // "NAME=value" entries set on top of this process's environment.
+  std::vector<std::string> environment = {};
 };
 
 // A change in the job as its parent sees it (waitpid with WUNTRACED and WCONTINUED).
@@ -78,6 +80,8 @@ class PtySession {
   [[nodiscard]] std::optional<termios> settingsNow() const;  // nullopt once hung up
   [[nodiscard]] const std::string& terminalOutput() const { return terminalOutput_; }
 
+  // Changes the terminal's settings, as a shell does while the job is stopped.
+  void setSettings(const termios& settings);
   void type(std::string_view keys);
   void signal(int number);
   // Closes the master side: the terminal is hung up.
@@ -107,6 +111,7 @@ class PtySession {
   bool ended_ = false;
   termios before_{};
   std::string terminalOutput_;
+  std::vector<std::string> environment_;  // the job's, first entries winning
 };
 
 // "" when the two settings are the same in every field, otherwise the fields that differ.

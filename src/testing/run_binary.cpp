@@ -1,6 +1,7 @@
 #include "testing/run_binary.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -9,6 +10,8 @@
 #include <algorithm>
 #include <array>
 #include <csignal>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string_view>
 #include <thread>
@@ -46,7 +49,8 @@ int millisecondsUntil(Clock::time_point deadline) {
 }
 
 // Reads both pipes (-1 for none) until they close or the deadline passes.
-void drainBoth(int outFd, int errFd, ProcessResult& result, Clock::time_point deadline) {
+void drainBoth(int outFd, int errFd, ProcessResult& result, Clock::time_point started,
+               Clock::time_point deadline) {
   std::array<pollfd, 2> fds{{{outFd, POLLIN, 0}, {errFd, POLLIN, 0}}};
   std::array<std::string*, 2> sinks{&result.out, &result.err};
   int open = outFd >= 0 ? 2 : 1;
@@ -59,6 +63,7 @@ void drainBoth(int outFd, int errFd, ProcessResult& result, Clock::time_point de
       std::array<char, 4096> buffer{};
       const ssize_t got = ::read(fds.at(i).fd, buffer.data(), buffer.size());
       if (got > 0) {
+        if (i == 0 && result.out.empty()) result.firstOutput = Clock::now() - started;
         sinks.at(i)->append(buffer.data(), static_cast<std::size_t>(got));
       } else {
         ::close(fds.at(i).fd);
@@ -86,8 +91,13 @@ int waitOrKill(pid_t pid, Clock::time_point deadline) {
   return status;
 }
 
-void addStandardOutput(posix_spawn_file_actions_t& actions, StandardOutput output, int pipeEnd) {
+void addStandardOutput(posix_spawn_file_actions_t& actions, StandardOutput output, int pipeEnd,
+                       const std::string& file) {
   switch (output) {
+    case StandardOutput::file:
+      posix_spawn_file_actions_addopen(&actions, 1, file.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                       0600);
+      break;
     case StandardOutput::pipe:
     case StandardOutput::readerGone:
       posix_spawn_file_actions_adddup2(&actions, pipeEnd, 1);
@@ -117,7 +127,14 @@ ProcessResult runBinary(const std::string& path, const std::vector<std::string>&
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  addStandardOutput(actions, options.output, out[1]);
+  std::string outputFile;
+  if (options.output == StandardOutput::file) {
+    outputFile = ::testing::TempDir() + "tolbrix_out_XXXXXX";
+    const int fd = ::mkstemp(outputFile.data());
+    if (fd < 0) throw std::runtime_error("mkstemp failed");
+    ::close(fd);
+  }
+  addStandardOutput(actions, options.output, out[1], outputFile);
   posix_spawn_file_actions_adddup2(&actions, err[1], 2);
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
@@ -147,11 +164,16 @@ ProcessResult runBinary(const std::string& path, const std::vector<std::string>&
   ::close(err[1]);
   if (spawned != 0) throw std::runtime_error("spawn failed");
 
-  drainBoth(out[0], err[0], result, deadline);
+  drainBoth(out[0], err[0], result, started, deadline);
   const int status = waitOrKill(pid, deadline);
   result.elapsed = Clock::now() - started;
   if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+  if (!outputFile.empty()) {
+    std::ifstream file(outputFile, std::ios::binary);
+    result.out.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    ::unlink(outputFile.c_str());
+  }
   return result;
 }
 

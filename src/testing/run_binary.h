@@ -10,9 +10,10 @@ namespace tolbrix::testing {
 struct ProcessResult {
   std::string out;
   std::string err;
-  int exitCode = -1;                        // -1 when it did not exit normally
-  int signal = 0;                           // the signal that ended it, if any
-  std::chrono::duration<double> elapsed{};  // from the start to the exit
+  int exitCode = -1;                            // -1 when it did not exit normally
+  int signal = 0;                               // the signal that ended it, if any
+  std::chrono::duration<double> elapsed{};      // from the start to the exit
+  std::chrono::duration<double> firstOutput{};  // from the start to the first byte on stdout
 };
 
 // Where the child's standard output goes.
@@ -21,6 +22,7 @@ enum class StandardOutput {
   devFull,     // every write fails with ENOSPC
   closed,      // no descriptor 1 at all
   readerGone,  // a pipe whose reading end is already closed
+  file,        // a new file, read back into ProcessResult::out
 };
 
 struct RunOptions {

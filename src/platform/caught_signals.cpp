@@ -1,0 +1,161 @@
+#include "platform/caught_signals.h"
+
+#include <pthread.h>
+
+#include <array>
+#include <cerrno>
+
+namespace tolbrix::platform {
+namespace {
+
+// Every signal whose default action ends the process and that a handler can catch, save the
+// real-time ones, which are added by number.
+constexpr std::array kFixedEndingSignals{SIGHUP,  SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT,
+                                         SIGBUS,  SIGFPE,  SIGUSR1,   SIGSEGV, SIGUSR2, SIGPIPE,
+                                         SIGALRM, SIGTERM, SIGSTKFLT, SIGXCPU, SIGXFSZ, SIGVTALRM,
+                                         SIGPROF, SIGIO,   SIGPWR,    SIGSYS};
+constexpr std::array kStopSignals{SIGTSTP, SIGTTIN, SIGTTOU};
+constexpr int kSignalLimit = 65;  // signal numbers run from 1 to 64 on Linux
+constexpr std::size_t kSlots = 2;
+
+struct Table {
+  std::array<struct sigaction, kSignalLimit> previous{};
+  std::array<bool, kSignalLimit> replaced{};
+  std::array<SignalHooks, kSlots> hooks{};
+  std::array<bool, kSlots> used{};
+  std::size_t armed = 0;
+};
+Table table;
+
+bool isStop(int signal) {
+  for (const int stop : kStopSignals) {
+    if (signal == stop) return true;
+  }
+  return false;
+}
+
+template <typename Visit>
+void forEachCaught(Visit visit) {
+  for (const int signal : kFixedEndingSignals) visit(signal);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) visit(signal);
+  for (const int signal : kStopSignals) visit(signal);
+  visit(SIGCONT);
+}
+
+sigset_t caughtSet() {
+  sigset_t set;
+  ::sigemptyset(&set);
+  forEachCaught([&set](int signal) { ::sigaddset(&set, signal); });
+  return set;
+}
+
+void runHooks(bool undo) {
+  for (std::size_t i = 0; i < kSlots; ++i) {
+    if (!table.used[i]) continue;
+    void (*hook)() = undo ? table.hooks[i].undo : table.hooks[i].redo;
+    if (hook != nullptr) hook();
+  }
+}
+
+void onSignal(int signal, siginfo_t* info, void* context);
+
+void install(int signal, const sigset_t& caught) {
+  struct sigaction ours {};
+  ours.sa_sigaction = &onSignal;
+  ours.sa_flags = SA_SIGINFO | SA_RESTART;
+  // Handlers do not nest: a stop does not cut into an undo, nor SIGCONT into a stop's handler.
+  ours.sa_mask = caught;
+  ::sigaction(signal, &ours, nullptr);
+}
+
+// As if there had been no handler: the default action, which ends or stops the process here.
+void takeDefaultAction(int signal) {
+  struct sigaction byDefault {};
+  byDefault.sa_handler = SIG_DFL;
+  ::sigaction(signal, &byDefault, nullptr);
+  ::raise(signal);  // blocked in its own handler, so it waits for the unblocking below
+  sigset_t just;
+  ::sigemptyset(&just);
+  ::sigaddset(&just, signal);
+  ::pthread_sigmask(SIG_UNBLOCK, &just, nullptr);
+}
+
+void passOn(int signal, siginfo_t* info, void* context) {
+  const struct sigaction& before = table.previous[static_cast<std::size_t>(signal)];
+  if ((before.sa_flags & SA_SIGINFO) != 0) {
+    before.sa_sigaction(signal, info, context);
+  } else if (before.sa_handler == SIG_DFL) {
+    if (signal == SIGCONT) return;
+    takeDefaultAction(signal);
+    install(signal, caughtSet());  // only a stop gets here: ready for the next one
+  } else if (before.sa_handler != SIG_IGN) {
+    before.sa_handler(signal);
+  }
+}
+
+void onSignal(int signal, siginfo_t* info, void* context) {
+  const int savedErrno = errno;
+  const bool continued = signal == SIGCONT;
+  if (!continued) runHooks(true);
+  passOn(signal, info, context);
+  if (continued || isStop(signal)) runHooks(false);
+  errno = savedErrno;
+}
+
+bool isIgnored(const struct sigaction& action) {
+  return (action.sa_flags & SA_SIGINFO) == 0 && action.sa_handler == SIG_IGN;
+}
+
+void installAll() {
+  const sigset_t caught = caughtSet();
+  forEachCaught([&caught](int signal) {
+    auto& previous = table.previous[static_cast<std::size_t>(signal)];
+    ::sigaction(signal, nullptr, &previous);
+    table.replaced[static_cast<std::size_t>(signal)] = !isIgnored(previous);
+    if (!isIgnored(previous)) install(signal, caught);
+  });
+}
+
+void restoreAll() {
+  forEachCaught([](int signal) {
+    const auto i = static_cast<std::size_t>(signal);
+    if (table.replaced[i]) ::sigaction(signal, &table.previous[i], nullptr);
+    table.replaced[i] = false;
+  });
+}
+
+}  // namespace
+
+CaughtSignals::Hold::Hold() {
+  const sigset_t caught = caughtSet();
+  ::pthread_sigmask(SIG_BLOCK, &caught, &previous_);
+}
+
+CaughtSignals::Hold::~Hold() {
+  // A signal that came meanwhile is delivered now.
+  ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+}
+
+CaughtSignals::CaughtSignals(SignalHooks hooks) : slot_(0) {
+  const Hold hold;
+  while (slot_ + 1 < kSlots && table.used[slot_]) ++slot_;
+  table.hooks[slot_] = hooks;
+  table.used[slot_] = true;
+  if (table.armed++ == 0) installAll();
+}
+
+CaughtSignals::~CaughtSignals() {
+  const Hold hold;
+  table.used[slot_] = false;
+  table.hooks[slot_] = {};
+  if (--table.armed == 0) restoreAll();
+}
+
+bool endsByDefault(int signal) {
+  for (const int ending : kFixedEndingSignals) {
+    if (signal == ending) return true;
+  }
+  return signal >= SIGRTMIN && signal <= SIGRTMAX;
+}
+
+}  // namespace tolbrix::platform

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <signal.h>
+
+#include <cstddef>
+
+namespace tolbrix::platform {
+
+// What the run must put right before a signal ends or stops it, and set again once it has been
+// continued. Both run inside a signal handler: async-signal-safe calls only.
+struct SignalHooks {
+  void (*undo)() = nullptr;
+  void (*redo)() = nullptr;
+};
+
+// While alive, the one table of caught signals has handlers that run the armed `undo` hooks and
+// then let the signal take its course, so that the process ends or stops by that same signal with
+// nothing of the run left behind:
+//  - every signal whose default action ends the process (the real-time ones included);
+//  - SIGTSTP, SIGTTIN and SIGTTOU, which stop it; the handler stays for the next stop;
+//  - SIGCONT, which runs the `redo` hooks.
+// A signal found ignored stays ignored; a handler found is called after `undo` instead of the
+// default action. Guards may nest; the dispositions found come back when the last one ends.
+class CaughtSignals {
+ public:
+  explicit CaughtSignals(SignalHooks hooks);
+  ~CaughtSignals();
+  CaughtSignals(const CaughtSignals&) = delete;
+  CaughtSignals& operator=(const CaughtSignals&) = delete;
+
+  // Holds every caught signal back while it lives: for changing what the hooks read.
+  class Hold {
+   public:
+    Hold();
+    ~Hold();
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+
+   private:
+    sigset_t previous_{};
+  };
+
+ private:
+  std::size_t slot_;
+};
+
+// Whether `signal` is one whose default action ends the process.
+bool endsByDefault(int signal);
+
+}  // namespace tolbrix::platform

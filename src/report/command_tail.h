@@ -1,0 +1,33 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <span>
+#include <string_view>
+
+namespace tolbrix::report {
+
+// As much of a command line as the program keeps: the text store's size.
+inline constexpr std::size_t kMaxTailLength = 126;
+
+// The command tail, built from pieces as they come: the words of a command line, or the bytes of
+// one input line however they are split. Leading blanks are dropped (only blanks: a tab stays),
+// the text ends at the first CR or NUL, a to z become A to Z, every other byte is kept, and at
+// most kMaxTailLength characters are kept. Holds its text itself, so building allocates nothing.
+class CommandTail {
+ public:
+  void append(std::string_view piece);
+  void clear();
+
+  [[nodiscard]] std::string_view text() const { return {chars_.data(), size_}; }
+
+ private:
+  std::array<char, kMaxTailLength> chars_{};
+  std::size_t size_ = 0;
+  bool ended_ = false;  // a CR or NUL has been seen
+};
+
+// The words after the program's name joined with single blanks, as one command tail.
+CommandTail commandTail(std::span<const char* const> words);
+
+}  // namespace tolbrix::report

@@ -1,0 +1,68 @@
+#include "report/command_tail.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "testing/printable.h"
+
+namespace tolbrix::report {
+namespace {
+
+struct TailCase {
+  std::vector<const char*> words;
+  std::string tail;
+  friend void PrintTo(const TailCase& c, std::ostream* os) {
+    *os << "words";
+    for (const char* word : c.words) *os << " " << testing::quoted(word);
+  }
+};
+
+class CommandTailTest : public ::testing::TestWithParam<TailCase> {};
+
+TEST_P(CommandTailTest, JoinsTheWordsAsOneCommandLine) {
+  EXPECT_EQ(commandTail(GetParam().words).text(), GetParam().tail);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tails, CommandTailTest,
+                         ::testing::Values(TailCase{{}, ""}, TailCase{{"12/25/1990"}, "12/25/1990"},
+                                           TailCase{{" 12/25/1990"}, "12/25/1990"},
+                                           TailCase{{"  1e1/5/1990"}, "1E1/5/1990"},
+                                           TailCase{{"12/25/1990 "}, "12/25/1990 "},
+                                           TailCase{{"\t12/25/90"}, "\t12/25/90"},
+                                           TailCase{{"1/5/90", "x"}, "1/5/90 X"},
+                                           TailCase{{"1", "2/5/1990"}, "1 2/5/1990"},
+                                           TailCase{{"", "12/25/1990"}, "12/25/1990"},
+                                           TailCase{{" ", " ", "7"}, "7"},
+                                           TailCase{{"12/25\r/1990"}, "12/25"},
+                                           TailCase{{"12/25", "\r", "1990"}, "12/25 "},
+                                           TailCase{{"&hc/5/abcd\xe9"}, "&HC/5/ABCD\xe9"}));
+
+TEST(CommandTailTest, HoldsAtMost126CharactersAfterTheLeadingBlanks) {
+  const std::string word = std::string(500, ' ') + std::string(300, '7');
+  const std::vector<const char*> words{word.c_str()};
+  EXPECT_EQ(commandTail(words).text(), std::string(kMaxTailLength, '7'));
+}
+
+// A line read in blocks arrives in pieces that may split anywhere.
+TEST(CommandTailTest, ThePiecesOfOneTextGiveWhatTheWholeGives) {
+  const std::string line = "   1e1/5/1990 \tX\ry";
+  for (std::size_t cut = 0; cut <= line.size(); ++cut) {
+    CommandTail tail;
+    tail.append(std::string_view(line).substr(0, cut));
+    tail.append(std::string_view(line).substr(cut));
+    EXPECT_EQ(tail.text(), "1E1/5/1990 \tX") << "cut at " << cut;
+  }
+}
+
+TEST(CommandTailTest, ClearStartsANewText) {
+  CommandTail tail;
+  tail.append("12/25\r/1990");
+  tail.clear();
+  tail.append("  1/5/90");
+  EXPECT_EQ(tail.text(), "1/5/90");
+}
+
+}  // namespace
+}  // namespace tolbrix::report

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "sound/alsa_library.h"
+#include "sound/tone_output.h"
+
+namespace tolbrix::sound {
+
+// Tones as a square wave on the system's default playback device, mono 16-bit. The device's
+// buffer holds the whole sequence with its lead-in, so the samples are written as each tone is
+// handed over and the device keeps the time. The device is opened so that no call waits on it:
+// every wait is a bounded poll.
+class AlsaOutput final : public ToneOutput {
+ public:
+  // Null when the device cannot be opened or does not take the format.
+  [[nodiscard]] static AlsaPcm* openDefault(const AlsaLibrary& library);
+
+  AlsaOutput(const AlsaLibrary& library, AlsaPcm* pcm) : library_(library), pcm_(pcm) {}
+  ~AlsaOutput() override;
+  AlsaOutput(const AlsaOutput&) = delete;
+  AlsaOutput& operator=(const AlsaOutput&) = delete;
+
+  void play(const ScheduledTone& tone, Pacer& pacer) override;
+  void finish(Time deadline, Pacer& pacer) override;
+  void silence() override;
+
+  static constexpr unsigned kRate = 48000;
+  // 0.5 s: the two tones (0.33 s) and up to a tick of lead-in.
+  static constexpr unsigned kLatencyMicroseconds = 500'000;
+  // A device that takes nothing for this long is given up.
+  static constexpr Time kStallLimit = std::chrono::seconds(1);
+
+ private:
+  bool writeTone(std::int16_t frequency, std::int64_t samples, Pacer& pacer);
+  bool write(std::span<const std::int16_t> samples, Pacer& pacer);
+  bool recover(long error);
+  void startIfWaiting();
+
+  const AlsaLibrary& library_;
+  AlsaPcm* pcm_;
+  bool startsFresh_ = true;  // the next tone follows silence, not another tone
+  bool failed_ = false;
+};
+
+}  // namespace tolbrix::sound

@@ -1,0 +1,100 @@
+#include "sound/alsa_output.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <vector>
+
+#include "sound/square_wave.h"
+#include "sound/tone_schedule.h"
+#include "testing/fake_sound.h"
+#include "testing/fakes.h"
+
+namespace tolbrix::sound {
+namespace {
+
+using std::chrono::milliseconds;
+using testing::fakeAlsaDevice;
+
+// The samples a tone should be: `count` of a square wave from its rising edge.
+std::vector<std::int16_t> wave(std::int16_t frequency, std::int64_t count) {
+  std::vector<std::int16_t> samples;
+  for (std::int64_t i = 0; i < count; ++i) {
+    samples.push_back(squareSample(frequency, AlsaOutput::kRate, i));
+  }
+  return samples;
+}
+
+class AlsaOutputTest : public ::testing::Test {
+ protected:
+  AlsaOutputTest() { fakeAlsaDevice() = {}; }
+
+  ScheduledTone tone(std::int16_t frequency, float ticks, Time start) {
+    const auto length = std::chrono::duration_cast<Time>(
+        std::chrono::duration<double>(static_cast<double>(ticks) / 18.2));
+    return {frequency, ticks, start, start + length};
+  }
+
+  testing::FakeClock clock;
+  std::atomic<bool> dropped = false;
+  Pacer pacer{clock, dropped};
+  AlsaLibrary library = testing::fakeAlsaLibrary();
+};
+
+TEST_F(AlsaOutputTest, TheFirstToneWaitsOutItsLeadInThenTheTonesFollowWithoutAGap) {
+  AlsaPcm* pcm = AlsaOutput::openDefault(library);
+  ASSERT_NE(pcm, nullptr);
+  AlsaOutput output(library, pcm);
+  const ScheduledTone high = tone(1000, 2, clock.now() + milliseconds(30));
+  output.play(high, pacer);
+  output.play(tone(500, 4, high.end), pacer);
+
+  std::vector<std::int16_t> expected(30 * AlsaOutput::kRate / 1000, 0);  // 30 ms of lead-in
+  const std::vector<std::int16_t> first = wave(1000, 5275);
+  const std::vector<std::int16_t> second = wave(500, 10549);
+  expected.insert(expected.end(), first.begin(), first.end());
+  expected.insert(expected.end(), second.begin(), second.end());
+  EXPECT_EQ(fakeAlsaDevice().samples, expected);
+  EXPECT_EQ(fakeAlsaDevice().calls, (std::vector<std::string>{"open", "start"}));
+}
+
+TEST_F(AlsaOutputTest, TheLeadInIsAtMostOneTickAndNothingForALateTone) {
+  AlsaOutput output(library, AlsaOutput::openDefault(library));
+  output.play(tone(1000, 1, clock.now() + std::chrono::seconds(3)), pacer);
+  const auto tickSamples = toneSampleCount(1, AlsaOutput::kRate);
+  std::vector<std::int16_t> expected(2637, 0);  // one tick, 54,945 us, at 48 kHz
+  const std::vector<std::int16_t> high = wave(1000, tickSamples);
+  expected.insert(expected.end(), high.begin(), high.end());
+  EXPECT_EQ(fakeAlsaDevice().samples, expected);
+
+  fakeAlsaDevice().samples.clear();
+  output.silence();
+  output.play(tone(500, 1, clock.now() - milliseconds(5)), pacer);
+  EXPECT_EQ(fakeAlsaDevice().samples, wave(500, tickSamples));
+}
+
+TEST_F(AlsaOutputTest, ADeviceThatTakesLittleAtATimeStillGetsEverySample) {
+  fakeAlsaDevice().framesPerWrite = 97;
+  AlsaOutput output(library, AlsaOutput::openDefault(library));
+  output.play(tone(1000, 2, clock.now()), pacer);
+  EXPECT_EQ(fakeAlsaDevice().samples, wave(1000, 5275));
+}
+
+TEST_F(AlsaOutputTest, FinishWaitsForTheDeviceButNotPastTheDeadline) {
+  AlsaOutput output(library, AlsaOutput::openDefault(library));
+  output.play(tone(1000, 2, clock.now()), pacer);
+  fakeAlsaDevice().queued = 48000;  // a device that never plays what it holds
+  const Time deadline = clock.now() + milliseconds(400);
+  output.finish(deadline, pacer);
+  EXPECT_EQ(clock.now(), deadline);
+  EXPECT_EQ(fakeAlsaDevice().calls.back(), "drain");
+}
+
+TEST_F(AlsaOutputTest, ADeviceThatCannotBeOpenedGivesNoOutput) {
+  fakeAlsaDevice().openFails = true;
+  EXPECT_EQ(AlsaOutput::openDefault(library), nullptr);
+}
+
+}  // namespace
+}  // namespace tolbrix::sound

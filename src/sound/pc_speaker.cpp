@@ -1,0 +1,119 @@
+#include "sound/pc_speaker.h"
+
+#include <fcntl.h>
+#include <glob.h>
+#include <linux/input.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <climits>
+
+namespace tolbrix::sound {
+namespace {
+
+// Fixed places only: the speaker's own name from udev, then any event device, each checked.
+constexpr std::array kSpeakerPatterns{"/dev/input/by-path/*-event-spkr", "/dev/input/event*"};
+
+// The open speaker; armedFd is -1 from a signal's turning it off until the run is continued.
+std::atomic<int> openFd{-1};
+std::atomic<int> armedFd{-1};
+// Set while a tone is being written, so that the hook silencing the speaker writes after it.
+std::atomic<bool> toneBeingWritten{false};
+
+// Runs in a signal handler on the main thread, while the sound thread may be writing a tone.
+void turnOff() {
+  const int fd = armedFd.exchange(-1);
+  if (fd < 0) return;
+  while (toneBeingWritten.load()) {
+  }
+  writeSpeakerTone(fd, 0);
+}
+
+// After a stop: the next tone may sound again.
+void arm() {
+  armedFd = openFd.load();
+}
+
+template <std::size_t bits>
+bool reportsBit(int fd, unsigned eventType, unsigned bit) {
+  std::array<unsigned char, (bits + CHAR_BIT - 1) / CHAR_BIT> mask{};
+  if (::ioctl(fd, EVIOCGBIT(eventType, mask.size()), mask.data()) < 0) return false;
+  const unsigned byte = mask[bit / CHAR_BIT];
+  return (byte >> (bit % CHAR_BIT) & 1U) != 0;
+}
+
+int openToneDevice(const char* path) {
+  const int fd = ::open(path, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  if (isToneDevice(fd)) return fd;
+  ::close(fd);
+  return -1;
+}
+
+int findToneDevice(const char* pattern) {
+  glob_t found{};
+  int fd = -1;
+  if (::glob(pattern, 0, nullptr, &found) == 0) {
+    for (std::size_t i = 0; i < found.gl_pathc && fd < 0; ++i)
+      fd = openToneDevice(found.gl_pathv[i]);
+  }
+  ::globfree(&found);
+  return fd;
+}
+
+}  // namespace
+
+bool isToneDevice(int fd) {
+  struct stat status {};
+  if (::fstat(fd, &status) != 0 || !S_ISCHR(status.st_mode)) return false;
+  return reportsBit<EV_CNT>(fd, 0, EV_SND) && reportsBit<SND_CNT>(fd, EV_SND, SND_TONE);
+}
+
+bool writeSpeakerTone(int fd, int frequency) {
+  input_event event{};
+  event.type = EV_SND;
+  event.code = SND_TONE;
+  event.value = frequency;
+  return ::write(fd, &event, sizeof event) == static_cast<ssize_t>(sizeof event);
+}
+
+PcSpeaker::PcSpeaker(int fd) : fd_(fd), signals_({&turnOff, &arm}) {
+  const platform::CaughtSignals::Hold hold;
+  openFd = fd_;
+  armedFd = fd_;
+}
+
+PcSpeaker::~PcSpeaker() {
+  const platform::CaughtSignals::Hold hold;
+  openFd = -1;
+  armedFd = -1;
+  writeSpeakerTone(fd_, 0);
+  ::close(fd_);
+}
+
+void PcSpeaker::sound(std::int16_t frequency) {
+  // Held back on this thread, a signal cannot make the hook wait for the write it interrupted;
+  // on another thread, the hook waits for the write to end and then turns the speaker off.
+  const platform::CaughtSignals::Hold hold;
+  toneBeingWritten = true;
+  const int fd = armedFd.load();
+  if (fd >= 0) writeSpeakerTone(fd, frequency);
+  toneBeingWritten = false;
+}
+
+void PcSpeaker::quiet() {
+  writeSpeakerTone(fd_, 0);
+}
+
+int openPcSpeakerDevice() {
+  for (const char* pattern : kSpeakerPatterns) {
+    if (const int fd = findToneDevice(pattern); fd >= 0) return fd;
+  }
+  return -1;
+}
+
+}  // namespace tolbrix::sound

@@ -1,0 +1,31 @@
+#include "sound/thread_sync.h"
+
+#include <time.h>
+
+#include <cerrno>
+
+namespace tolbrix::sound {
+
+Condition::Condition() {
+  pthread_condattr_t attributes;
+  ::pthread_condattr_init(&attributes);
+  ::pthread_condattr_setclock(&attributes, CLOCK_MONOTONIC);
+  ::pthread_cond_init(&condition_, &attributes);
+  ::pthread_condattr_destroy(&attributes);
+}
+
+bool Condition::waitFor(Mutex& mutex, std::chrono::nanoseconds length) {
+  if (length <= std::chrono::nanoseconds::zero()) return false;
+  timespec until{};
+  ::clock_gettime(CLOCK_MONOTONIC, &until);
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(length);
+  until.tv_sec += static_cast<time_t>(seconds.count());
+  until.tv_nsec += static_cast<long>((length - seconds).count());
+  if (until.tv_nsec >= 1'000'000'000L) {
+    until.tv_nsec -= 1'000'000'000L;
+    ++until.tv_sec;
+  }
+  return ::pthread_cond_timedwait(&condition_, mutex.native(), &until) != ETIMEDOUT;
+}
+
+}  // namespace tolbrix::sound

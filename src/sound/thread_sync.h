@@ -1,0 +1,43 @@
+#pragma once
+
+#include <pthread.h>
+
+#include <chrono>
+
+namespace tolbrix::sound {
+
+// pthread's own lock and condition: std::mutex and std::condition_variable report failures by
+// throwing, and the program links no exception runtime.
+class Mutex {
+ public:
+  Mutex() = default;
+  ~Mutex() { ::pthread_mutex_destroy(&mutex_); }
+  Mutex(const Mutex&) = delete;
+  Mutex& operator=(const Mutex&) = delete;
+
+  void lock() { ::pthread_mutex_lock(&mutex_); }
+  void unlock() { ::pthread_mutex_unlock(&mutex_); }
+  pthread_mutex_t* native() { return &mutex_; }
+
+ private:
+  pthread_mutex_t mutex_ = PTHREAD_MUTEX_INITIALIZER;
+};
+
+// Waits with the mutex held by the caller, on the monotonic clock.
+class Condition {
+ public:
+  Condition();
+  ~Condition() { ::pthread_cond_destroy(&condition_); }
+  Condition(const Condition&) = delete;
+  Condition& operator=(const Condition&) = delete;
+
+  void wait(Mutex& mutex) { ::pthread_cond_wait(&condition_, mutex.native()); }
+  // Waits at most `length`; false once it has passed. Spurious wake-ups return true.
+  bool waitFor(Mutex& mutex, std::chrono::nanoseconds length);
+  void notifyAll() { ::pthread_cond_broadcast(&condition_); }
+
+ private:
+  pthread_cond_t condition_{};
+};
+
+}  // namespace tolbrix::sound

@@ -1,0 +1,129 @@
+#include "sound/tone_player.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "testing/fake_sound.h"
+#include "testing/fakes.h"
+
+namespace tolbrix::sound {
+namespace {
+
+using report::CallSite;
+using report::Fault;
+using testing::FakeOpener;
+using testing::Opening;
+
+struct Player {
+  explicit Player(Opening opening = Opening::output) : opener(opening) {}
+
+  void badDateTones() {
+    player.soundTone(1000, 2, CallSite{}, fault);
+    player.soundTone(500, 4, CallSite{}, fault);
+  }
+
+  testing::FakeClock clock;
+  FakeOpener opener;
+  TonePlayer player{clock, opener};
+  Fault fault;
+};
+
+TEST(TonePlayerTest, OpensNothingAndWaitsForNothingWithoutATone) {
+  Player p;
+  p.player.finish();
+  EXPECT_EQ(p.opener.opens(), 0);
+  EXPECT_TRUE(p.clock.sleeps().empty());
+}
+
+TEST(TonePlayerTest, PlaysTheTonesInOrderAndEndsAfterTheLastOne) {
+  Player p;
+  p.badDateTones();
+  p.player.finish();
+  const std::vector<std::string> expected{"play 1000", "play 500", "finish"};
+  EXPECT_EQ(p.opener.output.calls(), expected);
+  EXPECT_EQ(p.opener.opens(), 1);
+  EXPECT_EQ(p.opener.closes(), 1);
+  const std::vector<ScheduledTone> played = p.opener.output.played();
+  ASSERT_EQ(played.size(), 2U);
+  EXPECT_EQ(played[1].start, played[0].end);
+  EXPECT_GE(p.clock.now(), played[1].end) << "the run ended before the tones";
+  EXPECT_EQ(p.opener.output.finishDeadline(), played[1].end + TonePlayer::kGrace);
+  EXPECT_FALSE(p.player.abandoned());
+}
+
+TEST(TonePlayerTest, NothingThatCannotSoundIsWaitedFor) {
+  Player p(Opening::nothing);
+  const Time before = p.clock.now();
+  p.badDateTones();
+  p.player.finish();
+  EXPECT_EQ(p.clock.now(), before);
+  EXPECT_TRUE(p.clock.sleeps().empty());
+  EXPECT_FALSE(p.player.abandoned());
+}
+
+// However long the sound library takes, the run goes on at the deadline without it.
+TEST(TonePlayerTest, AnOutputThatNeverOpensIsLeftBehindAtTheDeadline) {
+  Player p(Opening::stuck);
+  p.badDateTones();
+  const auto started = std::chrono::steady_clock::now();
+  p.player.finish();
+  const auto waited = std::chrono::steady_clock::now() - started;
+  EXPECT_TRUE(p.player.abandoned());
+  // The clock stands still, so the wait is the tones' length and the grace, in real time.
+  EXPECT_LT(waited, std::chrono::seconds(5));
+  p.opener.release();
+}
+
+TEST(TonePlayerTest, ALengthOfZeroSilencesAndDropsTheQueue) {
+  Player p;
+  p.player.soundTone(1000, 200, CallSite{}, p.fault);
+  p.player.soundTone(500, 200, CallSite{}, p.fault);
+  p.player.soundTone(440, 0, CallSite{}, p.fault);
+  const Time before = p.clock.now();
+  p.player.finish();
+  const std::vector<std::string> calls = p.opener.output.calls();
+  ASSERT_GE(calls.size(), 2U);
+  EXPECT_EQ(calls[calls.size() - 2], "silence");
+  EXPECT_EQ(calls.back(), "finish");
+  EXPECT_EQ(p.clock.now(), before) << "dropped tones are not waited for";
+}
+
+struct Request {
+  std::int16_t frequency;
+  float ticks;
+  bool acceptable;
+  friend void PrintTo(const Request& r, std::ostream* os) {
+    *os << r.frequency << " Hz " << r.ticks << " ticks";
+  }
+};
+
+class ToneBoundsTest : public ::testing::TestWithParam<Request> {};
+
+TEST_P(ToneBoundsTest, AcceptsOnlyTheDocumentedRange) {
+  Player p;
+  const Request& r = GetParam();
+  p.player.soundTone(r.frequency, r.ticks, CallSite{0x0003, 0x000E}, p.fault);
+  ASSERT_EQ(static_cast<bool>(p.fault), !r.acceptable);
+  if (p.fault) {
+    EXPECT_EQ(p.fault.raised()->error, report::RunTimeError::illegalFunctionCall);
+    EXPECT_EQ(p.fault.raised()->site, (CallSite{0x0003, 0x000E}));
+    EXPECT_EQ(p.opener.opens(), 0) << "nothing was queued";
+  }
+  p.player.finish();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, ToneBoundsTest,
+    ::testing::Values(Request{37, 1, true}, Request{36, 1, false}, Request{32767, 1, true},
+                      Request{0, 1, true}, Request{1, 1, false}, Request{-1, 1, false},
+                      Request{1000, 0, true}, Request{1000, 65535, true},
+                      Request{1000, 65535.5F, false}, Request{1000, -0.5F, false},
+                      Request{1000, 0.5F, true},
+                      Request{1000, std::numeric_limits<float>::quiet_NaN(), false}));
+
+}  // namespace
+}  // namespace tolbrix::sound

@@ -1,0 +1,133 @@
+#include "testing/fake_sound.h"
+
+#include <algorithm>
+
+namespace tolbrix::testing {
+
+void RecordingOutput::play(const sound::ScheduledTone& tone, sound::Pacer& /*pacer*/) {
+  const std::lock_guard lock(mutex_);
+  calls_.push_back("play " + std::to_string(tone.frequency));
+  played_.push_back(tone);
+}
+
+void RecordingOutput::finish(platform::Time deadline, sound::Pacer& /*pacer*/) {
+  const std::lock_guard lock(mutex_);
+  calls_.emplace_back("finish");
+  deadline_ = deadline;
+}
+
+void RecordingOutput::silence() {
+  const std::lock_guard lock(mutex_);
+  calls_.emplace_back("silence");
+}
+
+std::vector<std::string> RecordingOutput::calls() {
+  const std::lock_guard lock(mutex_);
+  return calls_;
+}
+
+std::vector<sound::ScheduledTone> RecordingOutput::played() {
+  const std::lock_guard lock(mutex_);
+  return played_;
+}
+
+platform::Time RecordingOutput::finishDeadline() {
+  const std::lock_guard lock(mutex_);
+  return deadline_;
+}
+
+sound::ToneOutput* FakeOpener::open(const std::atomic<bool>& /*cancelled*/) {
+  ++opens_;
+  if (opening_ == Opening::stuck) {
+    std::unique_lock lock(mutex_);
+    releasedChanged_.wait(lock, [this] { return released_; });
+    return nullptr;
+  }
+  return opening_ == Opening::output ? &output : nullptr;
+}
+
+void FakeOpener::release() {
+  const std::lock_guard lock(mutex_);
+  released_ = true;
+  releasedChanged_.notify_all();
+}
+
+namespace {
+
+using sound::AlsaFrames;
+using sound::AlsaPcm;
+using sound::AlsaSignedFrames;
+
+FakeAlsaDevice device;
+// Any address will do: the fake library never looks behind it.
+AlsaPcm* const kPcm = reinterpret_cast<AlsaPcm*>(&device);
+
+int setErrorHandler(sound::AlsaErrorHandler /*handler*/) {
+  return 0;
+}
+int freeGlobal() {
+  return 0;
+}
+int open(AlsaPcm** pcm, const char* /*name*/, int /*stream*/, int /*mode*/) {
+  device.calls.emplace_back("open");
+  if (device.openFails) return -2;
+  *pcm = kPcm;
+  return 0;
+}
+int setParams(AlsaPcm* /*pcm*/, int /*format*/, int /*access*/, unsigned /*channels*/,
+              unsigned /*rate*/, int /*resample*/, unsigned /*latency*/) {
+  return 0;
+}
+AlsaSignedFrames writeInterleaved(AlsaPcm* /*pcm*/, const void* buffer, AlsaFrames frames) {
+  const auto taken = std::min<long>(static_cast<long>(frames), device.framesPerWrite);
+  const auto* samples = static_cast<const std::int16_t*>(buffer);
+  device.samples.insert(device.samples.end(), samples, samples + taken);
+  return taken;
+}
+int wait(AlsaPcm* /*pcm*/, int /*timeout*/) {
+  return 1;
+}
+int recover(AlsaPcm* /*pcm*/, int error, int /*silent*/) {
+  return error;
+}
+int state(AlsaPcm* /*pcm*/) {
+  return device.state;
+}
+int start(AlsaPcm* /*pcm*/) {
+  device.calls.emplace_back("start");
+  device.state = sound::alsa::kStateRunning;
+  return 0;
+}
+int delay(AlsaPcm* /*pcm*/, AlsaSignedFrames* frames) {
+  *frames = device.queued;
+  return 0;
+}
+int drain(AlsaPcm* /*pcm*/) {
+  device.calls.emplace_back("drain");
+  return 0;
+}
+int drop(AlsaPcm* /*pcm*/) {
+  device.calls.emplace_back("drop");
+  device.state = sound::alsa::kStatePrepared;
+  return 0;
+}
+int prepare(AlsaPcm* /*pcm*/) {
+  return 0;
+}
+int close(AlsaPcm* /*pcm*/) {
+  device.calls.emplace_back("close");
+  return 0;
+}
+
+}  // namespace
+
+FakeAlsaDevice& fakeAlsaDevice() {
+  return device;
+}
+
+sound::AlsaLibrary fakeAlsaLibrary() {
+  return {setErrorHandler, freeGlobal, open,  setParams, writeInterleaved, wait, recover, state,
+          start,           delay,      drain, drop,      prepare,          close};
+}
+
+}  // namespace tolbrix::testing
