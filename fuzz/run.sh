@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Builds the date argument fuzzer with clang, AddressSanitizer and UBSan, and runs it on a copy of
-# the seed corpus (the committed corpus is never written to).
+# Builds the fuzzers with clang, AddressSanitizer and UBSan, and runs each on a copy of its seed
+# corpus (the committed corpora are never written to): the date argument fuzzer on fuzz/corpus,
+# the line filter fuzzer on fuzz/filter-corpus.
 #   fuzz/run.sh [BUILD_DIR] [libFuzzer options...]
-# Default: build-fuzz, one minute (-max_total_time=60). Examples:
+# Default: build-fuzz, one minute each (-max_total_time=60). FUZZERS="date" or "filter" runs one.
+# Examples:
 #   fuzz/run.sh build-fuzz -runs=10000000
-#   fuzz/run.sh build-fuzz -max_total_time=600 -jobs=4 -workers=4
+#   FUZZERS=filter fuzz/run.sh build-fuzz -max_total_time=600 -jobs=4 -workers=4
 # Exits non-zero on a crash, a sanitizer report, a broken invariant or a timeout; the input that
 # caused it is left in BUILD_DIR/fuzz-findings.
 set -euo pipefail
@@ -13,16 +15,26 @@ build=${1:-build-fuzz}
 shift || true
 options=("$@")
 ((${#options[@]})) || options=(-max_total_time=60)
+fuzzers=${FUZZERS:-date filter}
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="${CXX_FUZZ:-clang++-16}" \
   -DTOLBRIX_SANITIZE=ON -DTOLBRIX_FUZZ=ON -DTOLBRIX_TESTS=OFF -DTOLBRIX_WERROR=ON >/dev/null
-cmake --build "$build" --target tolbrix_date_fuzzer -j "$(nproc)"
 
-corpus="$build/fuzz-corpus"
 findings="$build/fuzz-findings"
-mkdir -p "$corpus" "$findings"
-cp -n fuzz/corpus/* "$corpus/"
+mkdir -p "$findings"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
-"$build/tolbrix_date_fuzzer" -dict=fuzz/tolbrix.dict -max_len=256 -timeout=5 \
-  -artifact_prefix="$findings/" -print_final_stats=1 "${options[@]}" "$corpus"
+for fuzzer in $fuzzers; do
+  case $fuzzer in
+    date) seeds=fuzz/corpus; extra=(-dict=fuzz/tolbrix.dict -max_len=256) ;;
+    filter) seeds=fuzz/filter-corpus; extra=(-dict=fuzz/tolbrix.dict -max_len=4096) ;;
+    *) echo "unknown fuzzer $fuzzer" >&2; exit 2 ;;
+  esac
+  cmake --build "$build" --target "tolbrix_${fuzzer}_fuzzer" -j "$(nproc)"
+  corpus="$build/fuzz-corpus-$fuzzer"
+  mkdir -p "$corpus"
+  cp -n "$seeds"/* "$corpus/"
+  echo "--- tolbrix_${fuzzer}_fuzzer"
+  "$build/tolbrix_${fuzzer}_fuzzer" "${extra[@]}" -timeout=5 -artifact_prefix="$findings/$fuzzer-" \
+    -print_final_stats=1 "${options[@]}" "$corpus"
+done

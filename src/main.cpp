@@ -2,9 +2,11 @@
 #include <cstdlib>
 #include <span>
 
+#include "frame/command_line.h"
 #include "frame/run_frame.h"
 #include "platform/clock.h"
 #include "platform/posix_console.h"
+#include "platform/posix_input.h"
 #include "platform/posix_terminal.h"
 #include "sound/machine_outputs.h"
 #include "sound/tone_player.h"
@@ -12,8 +14,8 @@
 int main(int argc, char** argv) {
   using namespace tolbrix;
   // Left uninitialised: only what is written is read, and clearing costs start-up time.
-  std::array<char, 4096> out;  // NOLINT(cppcoreguidelines-pro-type-member-init)
-  std::array<char, 512> err;   // NOLINT(cppcoreguidelines-pro-type-member-init)
+  std::array<char, 64 * 1024> out;  // NOLINT(cppcoreguidelines-pro-type-member-init)
+  std::array<char, 512> err;        // NOLINT(cppcoreguidelines-pro-type-member-init)
   platform::PosixConsole console(1, out);
   platform::PosixConsole errors(2, err);
   platform::SteadyClock clock;
@@ -21,9 +23,9 @@ int main(int argc, char** argv) {
   sound::TonePlayer tones(clock, outputs);
   platform::PosixTerminal terminal(0, 1, clock);
   frame::RunSystem system{console, errors, tones, tones, terminal};
-  frame::RunFrame run(system);
+  platform::PosixInputs inputs;
   const std::span<const char* const> words(argv + 1, static_cast<std::size_t>(argc - 1));
-  const int code = static_cast<int>(run.startRun(words));
+  const int code = static_cast<int>(frame::runCommandLine(words, system, inputs));
   // A sound thread stuck in the sound library must neither hold the run nor see it unwind.
   if (tones.abandoned()) std::_Exit(code);
   return code;

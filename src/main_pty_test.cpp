@@ -16,6 +16,7 @@
 #include "sound/alsa_library.h"
 #include "testing/captured_tones.h"
 #include "testing/pty_session.h"
+#include "testing/run_binary.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ class KeyWaitTest : public ::testing::Test {
  protected:
   // Runs the fatal date and returns once the prompt is shown and the terminal is in wait mode.
   void startWaiting(const PtyOptions& options = {}) {
-    session_ = std::make_unique<PtySession>(TOLBRIX_BINARY, std::vector{kFatalDate}, options);
+    session_ = std::make_unique<PtySession>(binaryUnderTest(), std::vector{kFatalDate}, options);
     ASSERT_TRUE(session_->awaitOutput(kPrompt)) << session_->terminalOutput();
     ASSERT_TRUE(session_->awaitSettings(&readsKeyByKey));
   }
@@ -199,7 +200,7 @@ TEST_F(KeyWaitTest, AHangUpEndsTheWaitPromptly) {
 }
 
 TEST(KeyWaitBackgroundTest, ABackgroundRunIsNeverStoppedAndDoesNotWait) {
-  PtySession session(TOLBRIX_BINARY, {kFatalDate}, {.foreground = false});
+  PtySession session(binaryUnderTest(), {kFatalDate}, {.foreground = false});
   const auto end = session.nextEvent();
   ASSERT_TRUE(end.has_value());
   EXPECT_EQ(end->describe(), "exited with 0");
@@ -222,7 +223,7 @@ TEST(SharedTerminalTest, TwoRunsWaitingAtOnceLeaveTheTerminalAsItWas) {
       "read go <\"$f\"\n"
       "kill -TERM $a; wait $a\n"
       "kill -TERM $b; wait $b\n";
-  PtySession session("/bin/sh", {"-c", script, TOLBRIX_BINARY, fifo});
+  PtySession session("/bin/sh", {"-c", script, binaryUnderTest(), fifo});
   const auto go = [&fifo] { std::ofstream(fifo) << "go\n"; };
   ASSERT_TRUE(session.awaitOutput(kReport + kPrompt));
   ASSERT_TRUE(session.awaitSettings(&readsKeyByKey));
@@ -248,7 +249,7 @@ struct NoWaitCase {
 class NoWaitTest : public ::testing::TestWithParam<NoWaitCase> {};
 
 TEST_P(NoWaitTest, WritesExactlyTheseBytesAndEndsWithoutAKey) {
-  PtySession session(TOLBRIX_BINARY, {GetParam().argument}, GetParam().options);
+  PtySession session(binaryUnderTest(), {GetParam().argument}, GetParam().options);
   const PtyResult result = session.finish();
   EXPECT_EQ(endOf(result), "exited with 0");
   EXPECT_EQ(result.out, GetParam().out);
@@ -279,7 +280,7 @@ TEST(SoundOrderTest, AWorkingDeviceIsUsedBeforeTheTerminalsBell) {
   std::ofstream(folder / "asound.conf")
       << "pcm.!default { type file slave.pcm { type null } file \"" << wav.string()
       << "\" format \"wav\" }\n";
-  PtySession session(TOLBRIX_BINARY, {"13/01/1990"},
+  PtySession session(binaryUnderTest(), {"13/01/1990"},
                      {.environment = {"ALSA_CONFIG_PATH=" + (folder / "asound.conf").string()}});
   const PtyResult result = session.finish();
   EXPECT_EQ(endOf(result), "exited with 0");

@@ -10,6 +10,8 @@
 
 namespace {
 
+using tolbrix::testing::binaryUnderTest;
+
 using tolbrix::testing::runBinary;
 using tolbrix::testing::RunOptions;
 using tolbrix::testing::StandardOutput;
@@ -24,7 +26,7 @@ struct EndToEndCase {
 class BinaryTest : public ::testing::TestWithParam<EndToEndCase> {};
 
 TEST_P(BinaryTest, WritesExactlyTheseBytesAndExitsZero) {
-  const auto result = runBinary(TOLBRIX_BINARY, GetParam().arguments);
+  const auto result = runBinary(binaryUnderTest(), GetParam().arguments);
   EXPECT_EQ(result.out, GetParam().out);
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.exitCode, 0);
@@ -33,7 +35,7 @@ TEST_P(BinaryTest, WritesExactlyTheseBytesAndExitsZero) {
 TEST_P(BinaryTest, WritesTheSameBytesToAFile) {
   RunOptions options;
   options.output = StandardOutput::file;
-  const auto result = runBinary(TOLBRIX_BINARY, GetParam().arguments, options);
+  const auto result = runBinary(binaryUnderTest(), GetParam().arguments, options);
   EXPECT_EQ(result.out, GetParam().out);
   EXPECT_EQ(result.exitCode, 0);
 }
@@ -75,7 +77,7 @@ const std::vector<AddressCase> kDocumentedAddresses{
 class FatalAddressTest : public ::testing::TestWithParam<AddressCase> {};
 
 TEST_P(FatalAddressTest, NamesTheFailingCallByItsFixedAddress) {
-  const auto result = runBinary(TOLBRIX_BINARY, {GetParam().argument});
+  const auto result = runBinary(binaryUnderTest(), {GetParam().argument});
   EXPECT_EQ(result.out, std::string("\r\n\r\n") + GetParam().report + "\r\n");
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(result.err, "");

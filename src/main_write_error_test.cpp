@@ -10,6 +10,8 @@
 
 namespace {
 
+using tolbrix::testing::binaryUnderTest;
+
 using namespace std::chrono_literals;
 using tolbrix::testing::ProcessResult;
 using tolbrix::testing::StandardOutput;
@@ -18,7 +20,7 @@ ProcessResult run(StandardOutput output, const std::string& argument) {
   tolbrix::testing::RunOptions options;
   options.output = output;
   options.patience = 5s;
-  return tolbrix::testing::runBinary(TOLBRIX_BINARY, {argument}, options);
+  return tolbrix::testing::runBinary(binaryUnderTest(), {argument}, options);
 }
 
 struct Unwritable {

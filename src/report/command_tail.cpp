@@ -1,22 +1,64 @@
 #include "report/command_tail.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace tolbrix::report {
+namespace {
+
+// What each byte does to the tail: ends it (CR, NUL), or becomes itself plus a shift (a to z
+// become upper case). One lookup a byte keeps the loop short for the line filter.
+struct ByteTable {
+  std::array<bool, 256> ends{};
+  std::array<char, 256> shift{};
+
+  constexpr ByteTable() {
+    ends['\r'] = true;
+    ends['\0'] = true;
+    for (int c = 'a'; c <= 'z'; ++c) shift[static_cast<std::size_t>(c)] = 'A' - 'a';
+  }
+};
+constexpr ByteTable kBytes;
+
+}  // namespace
+
+template <bool kLine>
+std::size_t CommandTail::take(std::string_view piece) {
+  const char* const first = piece.data();
+  const char* const last = first + piece.size();
+  const char* p = first;
+  if (size_ == 0) {
+    while (p != last && *p == ' ') ++p;
+  }
+  // Pointers and locals: stores into chars_ could otherwise alias the counters on every byte.
+  char* out = chars_.data() + size_;
+  const std::size_t room = ended_ ? 0 : kMaxTailLength - size_;
+  const char* const stop = static_cast<std::size_t>(last - p) < room ? last : p + room;
+  for (; p != stop; ++p) {
+    const char c = *p;
+    if (kLine && c == '\n') break;
+    const auto byte = static_cast<unsigned char>(c);
+    if (kBytes.ends[byte]) {
+      ended_ = true;
+      break;
+    }
+    *out++ = static_cast<char>(c + kBytes.shift[byte]);
+  }
+  size_ = static_cast<std::size_t>(out - chars_.data());
+  if (!kLine || (p != last && *p == '\n')) return static_cast<std::size_t>(p - first);
+  // The rest of the line counts for nothing, however long it is.
+  const void* lineFeed = std::memchr(p, '\n', static_cast<std::size_t>(last - p));
+  return lineFeed == nullptr ? piece.size()
+                             : static_cast<std::size_t>(static_cast<const char*>(lineFeed) - first);
+}
 
 void CommandTail::append(std::string_view piece) {
-  std::size_t i = 0;
-  if (size_ == 0) {
-    while (i < piece.size() && piece[i] == ' ') ++i;
-  }
-  for (; i < piece.size() && !ended_ && size_ < kMaxTailLength; ++i) {
-    const char c = piece[i];
-    if (c == '\r' || c == '\0') {
-      ended_ = true;
-    } else {
-      chars_[size_++] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-    }
-  }
+  take<false>(piece);
+}
+
+std::size_t CommandTail::appendLine(std::string_view piece) {
+  return take<true>(piece);
 }
 
 void CommandTail::clear() {

@@ -17,11 +17,18 @@ inline constexpr std::size_t kMaxTailLength = 126;
 class CommandTail {
  public:
   void append(std::string_view piece);
+  // The same for a piece of an input line: takes `piece` up to its first line feed and returns
+  // how many bytes came before it (all of them when it holds none). Bytes past what is kept are
+  // only looked at for the line feed.
+  std::size_t appendLine(std::string_view piece);
   void clear();
 
   [[nodiscard]] std::string_view text() const { return {chars_.data(), size_}; }
 
  private:
+  template <bool kLine>
+  std::size_t take(std::string_view piece);
+
   std::array<char, kMaxTailLength> chars_{};
   std::size_t size_ = 0;
   bool ended_ = false;  // a CR or NUL has been seen

@@ -10,4 +10,8 @@ namespace tolbrix::report {
 // day against `monthLength`. A run-time error while reading a number goes into `fault`.
 void readDateArgument(ProgramState& state, Fault& fault);
 
+// The same by the general rules alone. readDateArgument takes a shortcut for the plain form
+// nearly every date has (see date_reader.cpp); tests hold the two to the same outcome.
+void readDateArgumentByTheRules(ProgramState& state, Fault& fault);
+
 }  // namespace tolbrix::report

@@ -135,3 +135,55 @@ TEST(DateReaderTest, ChecksTheDayAgainstTheTableAsItStands) {
 
 }  // namespace
 }  // namespace tolbrix::report
+
+namespace tolbrix::report {
+namespace {
+
+struct Outcome {
+  bool badDate;
+  std::int16_t month;
+  std::int16_t day;
+  std::int16_t year;
+  bool fault;
+  friend bool operator==(const Outcome&, const Outcome&) = default;
+};
+
+Outcome outcomeOf(const std::string& text, void (*read)(ProgramState&, Fault&)) {
+  ProgramState state;
+  fillTables(state);
+  state.month = -7;  // what was there before shows whether a field was stored
+  state.day = -7;
+  state.year = -7;
+  state.dateArgument = text;
+  Fault fault;
+  read(state, fault);
+  return {state.badDate, state.month, state.day, state.year, static_cast<bool>(fault)};
+}
+
+// The shortcut for plain dates gives what the rules give, field by field, for every month and
+// day of one or two digits, both separators, and years of one to four digits.
+TEST(PlainDateShortcutTest, ReadsEveryPlainFormAsTheRulesDo) {
+  std::vector<std::string> numbers;
+  for (int n = 0; n < 10; ++n) numbers.push_back(std::to_string(n));
+  for (int n = 0; n < 100; ++n) numbers.push_back((n < 10 ? "0" : "") + std::to_string(n));
+  const std::vector<std::string> years{"0",    "7",    "00",   "19",   "90",   "000",  "199",
+                                       "999",  "0000", "0099", "1600", "1899", "1900", "1901",
+                                       "1990", "2000", "2024", "9999", "32",   "3276"};
+  int compared = 0;
+  for (const char separator : {'/', '-'}) {
+    for (const std::string& month : numbers) {
+      for (const std::string& day : numbers) {
+        for (const std::string& year : years) {
+          const std::string text = month + separator + day + separator + year;
+          ASSERT_EQ(outcomeOf(text, readDateArgument), outcomeOf(text, readDateArgumentByTheRules))
+              << text;
+          ++compared;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(compared, 2 * 110 * 110 * 20);
+}
+
+}  // namespace
+}  // namespace tolbrix::report

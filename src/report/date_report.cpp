@@ -38,9 +38,7 @@ std::optional<std::int16_t> weekdayOfDate(ProgramState& state, Fault& fault) {
 
 void printSentence(const ProgramState& state, std::int16_t weekday, Console& console) {
   console.printText("A ");
-  for (const SeasonRule& rule : seasonWords) {
-    if (state.month > rule.above && state.month < rule.below) console.printText(rule.word);
-  }
+  console.printText(kSeasonText[static_cast<std::size_t>(state.month)].text());
   console.printText(" ");
   console.printText(state.dayName[static_cast<std::size_t>(weekday)]);
 }

@@ -32,6 +32,28 @@ inline constexpr std::array<SeasonRule, 6> seasonWords{{
     {8, 11, "pleasant"},
 }};
 
+// The words the rules give each month, worked out once from seasonWords: " breezy" for March,
+// "warm breezy" for April and May.
+struct SeasonText {
+  std::array<char, 24> chars{};
+  std::size_t size = 0;
+  [[nodiscard]] constexpr std::string_view text() const { return {chars.data(), size}; }
+};
+
+constexpr std::array<SeasonText, 13> seasonTextOfMonths() {
+  std::array<SeasonText, 13> months{};
+  for (std::int32_t month = 1; month <= 12; ++month) {
+    SeasonText& text = months[static_cast<std::size_t>(month)];
+    for (const SeasonRule& rule : seasonWords) {
+      if (month <= rule.above || month >= rule.below) continue;
+      for (const char c : rule.word) text.chars[text.size++] = c;
+    }
+  }
+  return months;
+}
+
+inline constexpr std::array<SeasonText, 13> kSeasonText = seasonTextOfMonths();
+
 inline constexpr std::string_view kBadDateNotice = "Illegal date !.... specify MM/DD/YYYY";
 
 // The start values of `monthLength` and `dayName`.

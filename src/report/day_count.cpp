@@ -1,5 +1,7 @@
 #include "report/day_count.h"
 
+#include <array>
+
 #include "report/call_sites.h"
 #include "report/whole_number.h"
 
@@ -21,13 +23,23 @@ void setFebruary(ProgramState& s, std::int32_t year) {
   s.monthLength[2] = isLeapYear(year, s.leapRule) ? 29.0F : 28.0F;
 }
 
-// Every value is a whole number below 2^24, so single precision holds each sum exactly.
-void add(float& count, double days) {
-  count = static_cast<float>(count + days);
+// The days of the months before each month as the table is filled, February counted as 28.
+constexpr std::array<std::int32_t, 14> kDaysBefore{0,   0,   31,  59,  90,  120, 151,
+                                                   181, 212, 243, 273, 304, 334, 365};
+
+std::int32_t whole(float value) {
+  return static_cast<std::int32_t>(value);
 }
 
-void addMonths(ProgramState& s, std::int32_t first, std::int32_t last) {
-  for (std::int32_t i = first; i <= last; ++i) add(s.dayCount, s.lengthOfMonth(i));
+// The lengths of months first..last in the table as it stands. It differs from the one filled at
+// start only in February, so the sum is taken in one step rather than a month at a time.
+std::int32_t monthsDays(const ProgramState& s, std::int32_t first, std::int32_t last) {
+  if (last < first) return 0;
+  const auto before = [&s](std::int32_t month) {
+    const std::int32_t february = month > 2 ? whole(s.lengthOfMonth(2)) - 28 : 0;
+    return kDaysBefore[static_cast<std::size_t>(month)] + february;
+  };
+  return before(last + 1) - before(first);
 }
 
 }  // namespace
@@ -63,45 +75,49 @@ void countDays(ProgramState& s, Fault& fault) {
   }
 }
 
+// Every portion of a count is a whole number below 2^24, exact in the single-precision
+// dayCount, so the portions are added as whole numbers and the sum stored once.
 void countDaysForward(ProgramState& s, Fault& fault) {
-  s.dayCount = 0;
   const std::int16_t yearsBetween =
       toWhole(static_cast<double>(s.year) - s.refYear - 1, site::kYearsBetween, fault);
   if (yearsBetween < 0) {
     // The reference year itself, from the reference day on.
-    addMonths(s, toWhole(s.refMonth, site::kReferenceMonthInReferenceYear, fault), s.month);
-    add(s.dayCount, -static_cast<double>(s.refDay) - s.lengthOfMonth(s.month) + s.day);
+    const std::int16_t first = toWhole(s.refMonth, site::kReferenceMonthInReferenceYear, fault);
+    s.dayCount = static_cast<float>(monthsDays(s, first, s.month) - whole(s.refDay) -
+                                    whole(s.lengthOfMonth(s.month)) + s.day);
     return;
   }
+  std::int32_t count = 0;
   if (yearsBetween != 0) {
     const std::int16_t first = toWhole(s.refYear + 1, site::kYearAfterReference, fault);
-    add(s.dayCount, daysOfYears(first, s.year - 1, s.leapRule));
+    count += daysOfYears(first, s.year - 1, s.leapRule);
   }
   setFebruary(s, toLongWhole(s.refYear, site::kReferenceYearForward, fault));
-  addMonths(s, toWhole(s.refMonth, site::kReferenceMonthForward, fault), 12);
-  add(s.dayCount, -static_cast<double>(s.refDay));
+  count += monthsDays(s, toWhole(s.refMonth, site::kReferenceMonthForward, fault), 12);
+  count -= whole(s.refDay);
   setFebruary(s, s.year);
-  addMonths(s, 1, s.month);
-  add(s.dayCount, -static_cast<double>(s.lengthOfMonth(s.month)) + s.day);
+  count += monthsDays(s, 1, s.month) - whole(s.lengthOfMonth(s.month)) + s.day;
+  s.dayCount = static_cast<float>(count);
 }
 
 void countDaysBack(ProgramState& s, Fault& fault) {
-  s.dayCount = 0;
   const std::int16_t last = toWhole(s.refYear - 1, site::kYearBeforeReference, fault);
-  add(s.dayCount, daysOfYears(s.year + 1, last, s.leapRule));
+  std::int32_t count = daysOfYears(s.year + 1, last, s.leapRule);
   setFebruary(s, toLongWhole(s.refYear, site::kReferenceYearBack, fault));
-  if (s.refMonth != 1) addMonths(s, 1, toWhole(s.refMonth - 1, site::kMonthBeforeReference, fault));
-  add(s.dayCount, s.refDay);
+  if (s.refMonth != 1) {
+    count += monthsDays(s, 1, toWhole(s.refMonth - 1, site::kMonthBeforeReference, fault));
+  }
+  count += whole(s.refDay);
   setFebruary(s, s.year);
-  if (s.month != 12) addMonths(s, s.month + 1, 12);
-  add(s.dayCount, static_cast<double>(s.lengthOfMonth(s.month)) - s.day);
+  if (s.month != 12) count += monthsDays(s, s.month + 1, 12);
+  count += whole(s.lengthOfMonth(s.month)) - s.day;
+  s.dayCount = static_cast<float>(count);
 }
 
 void countDaysBackInReferenceYear(ProgramState& s, Fault& fault) {
-  s.dayCount = 0;
   setFebruary(s, toLongWhole(s.refYear, site::kReferenceYearWithin, fault));
-  addMonths(s, s.month, toWhole(s.refMonth - 1, site::kMonthBeforeReferenceWithin, fault));
-  add(s.dayCount, static_cast<double>(s.refDay) - s.day);
+  const std::int16_t last = toWhole(s.refMonth - 1, site::kMonthBeforeReferenceWithin, fault);
+  s.dayCount = static_cast<float>(monthsDays(s, s.month, last) + whole(s.refDay) - s.day);
 }
 
 std::int16_t selectWeekday(const ProgramState& s, Fault& fault) {

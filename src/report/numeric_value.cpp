@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 
 namespace tolbrix::report {
 namespace {
@@ -231,9 +232,41 @@ double readRadix(Cursor& cursor, CallSite site, Fault& fault) {
   return 0;
 }
 
+// Whether `c`, right after a number's digits, could change what it reads: another part of the
+// number, a blank inside it, or a type mark that must fit.
+bool continuesNumber(char c) {
+  switch (upper(c)) {
+    case '.':
+    case 'E':
+    case 'D':
+    case ' ':
+    case '\t':
+    case '\n':
+    case '\r':
+    case '%':
+    case '&':
+      return true;
+    default:
+      return isDigit(c);
+  }
+}
+
+// Plain digits ended by anything that does not continue them, as nearly every date field is:
+// their value, read without the general rules; nothing for anything else.
+std::optional<double> plainWholeNumber(std::string_view text) {
+  constexpr std::size_t kMostDigits = 9;  // below 2^31, so the sum cannot overflow
+  const std::size_t limit = std::min(text.size(), kMostDigits);
+  std::int32_t value = 0;
+  std::size_t i = 0;
+  for (; i < limit && isDigit(text[i]); ++i) value = value * 10 + (text[i] - '0');
+  if (i == 0 || (i < text.size() && continuesNumber(text[i]))) return std::nullopt;
+  return value;
+}
+
 }  // namespace
 
 double numericValue(std::string_view text, CallSite site, Fault& fault) {
+  if (const std::optional<double> plain = plainWholeNumber(text)) return *plain;
   Cursor cursor(text);
   cursor.skipWhile(isLeadingSpace);
   return cursor.peek() == '&' ? readRadix(cursor, site, fault) : readDecimal(cursor, site, fault);

@@ -70,7 +70,7 @@ ProcessResult runTolbrix(const std::string& argument, const std::vector<std::str
   RunOptions options;
   options.environment = env;
   options.ownSession = true;
-  return runBinary(TOLBRIX_BINARY, {argument}, options);
+  return runBinary(binaryUnderTest(), {argument}, options);
 }
 
 std::int64_t samplesOf(double ticks, unsigned rate) {
@@ -151,7 +151,7 @@ TEST_P(HostileSoundSetupTest, NeitherChangesTheExitStatusNorHoldsTheRun) {
   options.environment = {GetParam().environment(folder)};
   options.ownSession = true;
   options.patience = 20s;
-  const ProcessResult run = runBinary(TOLBRIX_BINARY, {kBadDate}, options);
+  const ProcessResult run = runBinary(binaryUnderTest(), {kBadDate}, options);
   EXPECT_EQ(run.signal, 0) << strsignal(run.signal);
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.out, kBadDateOutput);

@@ -126,7 +126,8 @@ ProcessResult runBinary(const std::string& path, const std::vector<std::string>&
   }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  const char* input = options.inputFile.empty() ? "/dev/null" : options.inputFile.c_str();
+  posix_spawn_file_actions_addopen(&actions, 0, input, O_RDONLY, 0);
   std::string outputFile;
   if (options.output == StandardOutput::file) {
     outputFile = ::testing::TempDir() + "tolbrix_out_XXXXXX";
@@ -175,6 +176,69 @@ ProcessResult runBinary(const std::string& path, const std::vector<std::string>&
     ::unlink(outputFile.c_str());
   }
   return result;
+}
+
+Coprocess::Coprocess(const std::string& path, const std::vector<std::string>& arguments) {
+  std::array<int, 2> in{};
+  std::array<int, 2> out{};
+  if (::pipe2(in.data(), O_CLOEXEC) != 0 || ::pipe2(out.data(), O_CLOEXEC) != 0) {
+    throw std::runtime_error("pipe failed");
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  std::vector<std::string> argumentTexts{path};
+  argumentTexts.insert(argumentTexts.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv = pointersTo(argumentTexts);
+  pid_t pid = 0;
+  const int spawned = ::posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(in[0]);
+  ::close(out[1]);
+  input_ = in[1];
+  output_ = out[0];
+  if (spawned != 0) throw std::runtime_error("spawn failed");
+  pid_ = pid;
+}
+
+Coprocess::~Coprocess() {
+  if (pid_ > 0) {
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+  }
+  if (input_ >= 0) ::close(input_);
+  if (output_ >= 0) ::close(output_);
+}
+
+void Coprocess::write(std::string_view bytes) {
+  if (::write(input_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+    throw std::runtime_error("write to the coprocess failed");
+  }
+}
+
+std::optional<std::string> Coprocess::readLine(std::chrono::milliseconds patience) {
+  const auto deadline = Clock::now() + patience;
+  while (pending_.find('\n') == std::string::npos) {
+    pollfd ready{output_, POLLIN, 0};
+    if (::poll(&ready, 1, millisecondsUntil(deadline)) <= 0) return std::nullopt;
+    std::array<char, 4096> buffer{};
+    const ssize_t got = ::read(output_, buffer.data(), buffer.size());
+    if (got <= 0) return std::nullopt;
+    pending_.append(buffer.data(), static_cast<std::size_t>(got));
+  }
+  const std::size_t end = pending_.find('\n') + 1;
+  std::string line = pending_.substr(0, end);
+  pending_.erase(0, end);
+  return line;
+}
+
+int Coprocess::finish() {
+  ::close(input_);
+  input_ = -1;
+  const int status = waitOrKill(pid_, Clock::now() + std::chrono::seconds(10));
+  pid_ = -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 }  // namespace tolbrix::testing

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <chrono>
+#include <cstdlib>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Runs a program as a child process and collects what it wrote, for end-to-end tests.
@@ -26,6 +29,8 @@ enum class StandardOutput {
 };
 
 struct RunOptions {
+  // Standard input: /dev/null when empty, otherwise this file.
+  std::string inputFile;
   // "NAME=value" entries set on top of this process's environment.
   std::vector<std::string> environment;
   // In a session of its own: no controlling terminal, so nothing can reach /dev/tty.
@@ -35,9 +40,41 @@ struct RunOptions {
   std::chrono::seconds patience{30};
 };
 
-// Standard input is /dev/null, standard error a pipe, standard output as the options say. SIGPIPE
-// starts with its default action whatever the test runner left, as a shell would do.
+#ifdef TOLBRIX_BUILT_BINARY
+// The program the end-to-end tests run: the one this build made, or the one TOLBRIX_BINARY names
+// (CI points it at the binary unpacked from the Debian package).
+inline std::string binaryUnderTest() {
+  const char* chosen = std::getenv("TOLBRIX_BINARY");
+  return chosen != nullptr && *chosen != '\0' ? chosen : TOLBRIX_BUILT_BINARY;
+}
+#endif
+
+// Standard input as the options say, standard error a pipe, standard output as the options say.
+// SIGPIPE starts with its default action whatever the test runner left, as a shell would do.
 ProcessResult runBinary(const std::string& path, const std::vector<std::string>& arguments,
                         const RunOptions& options = {});
+
+// A program driven line by line through pipes on its standard input and output, as a coprocess
+// of a shell is.
+class Coprocess {
+ public:
+  Coprocess(const std::string& path, const std::vector<std::string>& arguments);
+  ~Coprocess();
+  Coprocess(const Coprocess&) = delete;
+  Coprocess& operator=(const Coprocess&) = delete;
+
+  void write(std::string_view bytes);
+  // What the program has written, up to and including the next line feed; nullopt when none
+  // came within `patience`.
+  std::optional<std::string> readLine(std::chrono::milliseconds patience);
+  // Closes its input and waits for it to end: the exit code, or -1.
+  int finish();
+
+ private:
+  int input_ = -1;
+  int output_ = -1;
+  int pid_ = -1;
+  std::string pending_;
+};
 
 }  // namespace tolbrix::testing

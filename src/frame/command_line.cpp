@@ -1,0 +1,132 @@
+#include "frame/command_line.h"
+
+#include <cstring>
+
+#include "frame/line_filter.h"
+
+namespace tolbrix::frame {
+namespace {
+
+constexpr std::string_view kFileOption = "--file=";
+
+std::string_view wordAt(std::span<const char* const> words, std::size_t i) {
+  return {words[i], std::strlen(words[i])};
+}
+
+Invocation only(Invocation::Action action) {
+  Invocation invocation;
+  invocation.action = action;
+  return invocation;
+}
+
+Invocation usageError(std::string_view problem) {
+  Invocation invocation = only(Invocation::Action::usageError);
+  invocation.problem = problem;
+  return invocation;
+}
+
+Invocation readFileOption(std::span<const char* const> words, std::size_t at,
+                          report::LeapRule rule) {
+  const std::string_view option = wordAt(words, at);
+  std::size_t next = at + 1;
+  std::string_view file;
+  if (option.starts_with(kFileOption)) {
+    file = option;
+    file.remove_prefix(kFileOption.size());
+  } else if (next < words.size()) {
+    file = wordAt(words, next++);
+  }
+  if (file.empty()) return usageError("-f, --file needs a FILE");
+  if (next < words.size()) return usageError("nothing may follow FILE");
+  Invocation invocation = only(Invocation::Action::filter);
+  invocation.rule = rule;
+  invocation.file = file;
+  return invocation;
+}
+
+ExitCode writeAndEnd(Output& out, std::string_view text, Output& errors) {
+  out.printText(text);
+  return endAfterWrites(out.close(), errors);
+}
+
+ExitCode refuse(std::string_view problem, Output& errors) {
+  errors.printText("tolbrix: ");
+  errors.printText(problem);
+  errors.printText("; usage: tolbrix [--gregorian] MM/DD/YYYY | tolbrix [--gregorian] -f FILE\n");
+  errors.close();
+  return ExitCode::unusable;
+}
+
+}  // namespace
+
+const std::string_view kHelpText =
+    "Usage: tolbrix [--gregorian] MM/DD/YYYY\n"
+    "  or:  tolbrix [--gregorian] -f FILE\n"
+    "Name the day of the week of a date, with a word or two for the season of its month.\n"
+    "\n"
+    "With a date, written MM/DD/YYYY or MM-DD-YYYY, write an empty line and one sentence such\n"
+    "as \"A cold Tuesday\", each line ended by CR LF. A date that cannot be read gets two short\n"
+    "tones and the notice \"Illegal date !.... specify MM/DD/YYYY\".\n"
+    "\n"
+    "  -f, --file=FILE  answer each line of FILE (- for standard input) with one line: the\n"
+    "                   sentence, the notice, or the error report; no empty lines, no tones\n"
+    "      --gregorian  count the days by the Gregorian calendar, in which every 400th year\n"
+    "                   is a leap year, instead of the program's own, in which none is\n"
+    "      --help       display this help and exit\n"
+    "      --version    output version information and exit\n"
+    "\n"
+    "Exit status: 0 after any date, also one that cannot be read; 2 when FILE cannot be read\n"
+    "or the options are wrong; 255 when standard output cannot be written.\n"
+    "\n"
+    "Full documentation: man tolbrix\n";
+
+const std::string_view kVersionText = "tolbrix " TOLBRIX_VERSION "\n";
+
+Invocation readCommandLine(std::span<const char* const> words) {
+  if (!words.empty()) {
+    const std::string_view first = wordAt(words, 0);
+    if (first == "--help") return only(Invocation::Action::help);
+    if (first == "--version") return only(Invocation::Action::version);
+  }
+  std::size_t at = 0;
+  auto rule = report::LeapRule::own;
+  if (!words.empty() && wordAt(words, 0) == "--gregorian") {
+    rule = report::LeapRule::gregorian;
+    at = 1;
+  }
+  if (at < words.size()) {
+    const std::string_view option = wordAt(words, at);
+    if (option == "-f" || option == "--file" || option.starts_with(kFileOption)) {
+      return readFileOption(words, at, rule);
+    }
+  }
+  Invocation invocation;
+  invocation.rule = rule;
+  invocation.dateWords = words.subspan(at);
+  return invocation;
+}
+
+ExitCode runCommandLine(std::span<const char* const> words, RunSystem& system,
+                        InputOpener& inputs) {
+  const Invocation invocation = readCommandLine(words);
+  switch (invocation.action) {
+    case Invocation::Action::help:
+      return writeAndEnd(system.console, kHelpText, system.errors);
+    case Invocation::Action::version:
+      return writeAndEnd(system.console, kVersionText, system.errors);
+    case Invocation::Action::usageError:
+      return refuse(invocation.problem, system.errors);
+    case Invocation::Action::filter: {
+      int error = 0;
+      ByteInput* input = inputs.open(invocation.file, error);
+      if (input == nullptr) return refuseFile(invocation.file, error, system.errors);
+      return runLineFilter(*input, invocation.file, invocation.rule, system.console, system.errors);
+    }
+    case Invocation::Action::report:
+      break;
+  }
+  RunFrame frame(system);
+  return frame.startRun(invocation.dateWords, invocation.rule);
+}
+
+}  // namespace tolbrix::frame

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string_view>
+
+#include "frame/input.h"
+#include "frame/output.h"
+#include "frame/run_frame.h"
+#include "report/program_state.h"
+
+namespace tolbrix::frame {
+
+// Answers each line of `input` with one line on `out`, as the single run would answer that line
+// given as its argument, without its empty lines: the sentence, the bad-date notice, or the fatal
+// report's line; a fatal line does not end the run. No tone sounds, nothing waits for a key.
+// A line ending in CR LF is answered with CR LF, one ending in LF with LF, and a last line
+// without an end with LF. Only the first 126 characters of a line count (as on the command line);
+// the rest is skipped unread into memory, so memory does not grow with the input.
+//
+// 0 at the end of the input, 2 when it cannot be read (`name` and the reason on `errors`, after
+// the answers to the lines before), 255 when `out` cannot be written (reading stops).
+// Says on `errors` that the file `name` cannot be used, and why: "tolbrix: NAME: reason".
+ExitCode refuseFile(std::string_view name, int error, Output& errors);
+
+ExitCode runLineFilter(ByteInput& input, std::string_view name, report::LeapRule rule, Output& out,
+                       Output& errors);
+
+}  // namespace tolbrix::frame

@@ -1,0 +1,136 @@
+#include "frame/line_filter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "testing/fakes.h"
+#include "testing/printable.h"
+
+namespace tolbrix::frame {
+namespace {
+
+// An input handing over its bytes in blocks of at most `block`, failing with `error` at the end
+// when that is set; the log sees each read.
+class FakeInput final : public ByteInput {
+ public:
+  FakeInput(std::string bytes, std::size_t block, bool mayWait = false, int error = 0,
+            testing::EventLog* log = nullptr)
+      : bytes_(std::move(bytes)), block_(block), mayWait_(mayWait), error_(error), log_(log) {}
+
+  long read(std::span<char> buffer, int& error) override {
+    if (log_ != nullptr) log_->add("read");
+    if (at_ == bytes_.size() && error_ != 0) {
+      error = error_;
+      return -1;
+    }
+    const std::size_t count = std::min({block_, buffer.size(), bytes_.size() - at_});
+    std::memcpy(buffer.data(), bytes_.data() + at_, count);
+    at_ += count;
+    return static_cast<long>(count);
+  }
+  [[nodiscard]] bool mayWait() const override { return mayWait_; }
+
+ private:
+  std::string bytes_;
+  std::size_t block_;
+  bool mayWait_;
+  int error_;
+  testing::EventLog* log_;
+  std::size_t at_ = 0;
+};
+
+const std::string kNotice = "Illegal date !.... specify MM/DD/YYYY";
+
+struct FilterCase {
+  const char* name;
+  std::string in;
+  std::string out;
+  friend void PrintTo(const FilterCase& c, std::ostream* os) { *os << testing::quoted(c.in); }
+};
+
+class LineFilterTest : public ::testing::TestWithParam<FilterCase> {};
+
+// However the input is cut into blocks, the answers are the same.
+TEST_P(LineFilterTest, AnswersEachLineWithOneLine) {
+  for (const std::size_t block : {std::size_t{1}, std::size_t{3}, std::size_t{1} << 20}) {
+    FakeInput input(GetParam().in, block);
+    testing::FakeOutput out;
+    testing::FakeOutput errors;
+    EXPECT_EQ(runLineFilter(input, "in", report::LeapRule::own, out, errors), ExitCode::success);
+    EXPECT_EQ(out.bytes(), GetParam().out) << "blocks of " << block;
+    EXPECT_EQ(errors.bytes(), "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, LineFilterTest,
+    ::testing::Values(
+        FilterCase{"Empty", "", ""}, FilterCase{"OneDate", "12/25/1990\n", "A cold Tuesday\n"},
+        FilterCase{"NoFinalLineEnd", "12/25/1990\n1/1/2024", "A cold Tuesday\nA cold Sunday\n"},
+        FilterCase{"CarriageReturnLineFeed", "12/25/1990\r\n13/1/1990\r\n",
+                   "A cold Tuesday\r\n" + kNotice + "\r\n"},
+        FilterCase{"MixedLineEnds", "12/25/1990\r\n12/25/1990\n",
+                   "A cold Tuesday\r\nA cold Tuesday\n"},
+        FilterCase{"EmptyAndBlankLines", "\n   \n\t\n",
+                   kNotice + "\n" + kNotice + "\n" + kNotice + "\n"},
+        FilterCase{"FatalLineGoesOn", "1/1/32768\n12/25/1990\n",
+                   "Overflow in module TOLBRIX  at address 0001:002A\nA cold Tuesday\n"},
+        FilterCase{"CommandTailRules", "   1e1/5/1990\n", "A pleasant Friday\n"},
+        FilterCase{"TextEndsAtNul", std::string("12/25/1990\0garbage\n", 19), "A cold Tuesday\n"},
+        FilterCase{"TextEndsAtCarriageReturn", "12/25/1990\rX\n", "A cold Tuesday\n"},
+        FilterCase{"LongLineThenGood", std::string(5000, '7') + "\n12/25/1990\n",
+                   kNotice + "\nA cold Tuesday\n"},
+        FilterCase{"LongLineStartingWithADate", "12/25/1990" + std::string(200, ' ') + "\n",
+                   kNotice + "\n"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST(LineFilterGregorianTest, CountsByTheRuleGiven) {
+  FakeInput input("12/23/2026\n", 64);
+  testing::FakeOutput out;
+  testing::FakeOutput errors;
+  runLineFilter(input, "in", report::LeapRule::gregorian, out, errors);
+  EXPECT_EQ(out.bytes(), "A cold Wednesday\n");
+}
+
+// A coprocess gets each answer before the next line is waited for.
+TEST(LineFilterStreamTest, HandsOverTheAnswersBeforeEveryReadThatMayWait) {
+  testing::EventLog log;
+  FakeInput input("12/25/1990\n13/1/1990\n", 11, true, 0, &log);
+  testing::FakeOutput out(&log);
+  testing::FakeOutput errors;
+  runLineFilter(input, "-", report::LeapRule::own, out, errors);
+  const std::vector<std::string> expected{"read", "flush A cold Tuesday\n", "read",
+                                          "flush " + kNotice + "\n", "read"};
+  EXPECT_EQ(log.events, expected);
+}
+
+TEST(LineFilterErrorTest, AReadErrorNamesTheFileAfterTheAnswersSoFar) {
+  FakeInput input("12/25/1990\n1/1/20", 64, false, EIO);
+  testing::FakeOutput out;
+  testing::FakeOutput errors;
+  EXPECT_EQ(runLineFilter(input, "dates.txt", report::LeapRule::own, out, errors),
+            ExitCode::unusable);
+  EXPECT_EQ(out.bytes(), "A cold Tuesday\n");
+  EXPECT_TRUE(out.closed());
+  EXPECT_EQ(errors.bytes(), "tolbrix: dates.txt: Input/output error\n");
+}
+
+TEST(LineFilterErrorTest, AnOutputThatCannotBeWrittenStopsTheReading) {
+  testing::EventLog log;
+  FakeInput input("12/25/1990\n12/25/1990\n", 11, true, 0, &log);
+  testing::FakeOutput out;
+  out.failWith(ENOSPC);
+  testing::FakeOutput errors;
+  EXPECT_EQ(runLineFilter(input, "-", report::LeapRule::own, out, errors),
+            ExitCode::lowerLayerFailure);
+  EXPECT_EQ(errors.bytes(), "tolbrix: write error: No space left on device\n");
+  EXPECT_TRUE(log.events.empty()) << "read on after the output failed";
+}
+
+}  // namespace
+}  // namespace tolbrix::frame

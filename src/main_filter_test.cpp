@@ -1,0 +1,216 @@
+// The real binary as a line filter (-f FILE) and its other options: every record is what the
+// single run writes for that line, and the errors end as a Unix tool's do.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "testing/printable.h"
+#include "testing/run_binary.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using tolbrix::testing::binaryUnderTest;
+using tolbrix::testing::ProcessResult;
+using tolbrix::testing::runBinary;
+using tolbrix::testing::RunOptions;
+
+class ScratchFile {
+ public:
+  explicit ScratchFile(const std::string& bytes) {
+    path_ = ::testing::TempDir() + "tolbrix_filter_XXXXXX";
+    const int fd = ::mkstemp(path_.data());
+    ::close(fd);
+    std::ofstream(path_, std::ios::binary) << bytes;
+  }
+  ~ScratchFile() { ::unlink(path_.c_str()); }
+  ScratchFile(const ScratchFile&) = delete;
+  ScratchFile& operator=(const ScratchFile&) = delete;
+  [[nodiscard]] const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+ProcessResult filter(const std::vector<std::string>& arguments, const std::string& input = "") {
+  const ScratchFile in(input);
+  RunOptions options;
+  options.inputFile = in.path();
+  return runBinary(binaryUnderTest(), arguments, options);
+}
+
+// What the single run writes for `line` as its one argument, without the empty lines and the
+// line ends: the record the filter must write for that line.
+std::string singleRunRecord(const std::string& line) {
+  RunOptions options;
+  options.ownSession = true;  // no bell, no key prompt
+  const std::string out = runBinary(binaryUnderTest(), {line}, options).out;
+  std::string record;
+  for (std::size_t at = 0; at < out.size();) {
+    const std::size_t end = std::min(out.find("\r\n", at), out.size());
+    if (end > at) record += out.substr(at, end - at);
+    at = end + 2;
+  }
+  return record;
+}
+
+// The lines of the single-run tests: dates, bad dates, every fatal address, the reader's odd cases.
+const std::vector<std::string> kLines{
+    "12/25/1990", "1e1/5/1990",  "1 2/5/1990", "",           "13/01/1990", "1-1--32768",
+    "1/1/32768",  "99999/1/90",  "%1/25/1990", "12/%5/1990", "1/-0012/-9", "12/25/1.5%",
+    "04/04/2024", "03/01/2024",  "02/29/2000", "&HC/5/1990", "1/1/&HFFFF", "12/25/abcd",
+    "\t12/25/90", "12/25/1990 ", "  1/5/90 x", "12-25-1990", "1/5/90",     "12/25-1990"};
+
+TEST(FilterTest, AnswersEveryLineAsTheSingleRunDoes) {
+  std::string input;
+  std::string expected;
+  for (const std::string& line : kLines) {
+    input += line + "\n";
+    expected += singleRunRecord(line) + "\n";
+  }
+  const ProcessResult run = filter({"-f", "-"}, input);
+  EXPECT_EQ(run.out, expected);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.exitCode, 0);
+}
+
+const std::string kNotice = "Illegal date !.... specify MM/DD/YYYY";
+
+struct FilterCase {
+  const char* name;
+  std::string input;
+  std::string out;
+  friend void PrintTo(const FilterCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class FilterInputTest : public ::testing::TestWithParam<FilterCase> {};
+
+TEST_P(FilterInputTest, WritesOneRecordALine) {
+  const ScratchFile file(GetParam().input);
+  const ProcessResult run = runBinary(binaryUnderTest(), {"--file", file.path()});
+  EXPECT_EQ(run.out, GetParam().out);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.exitCode, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, FilterInputTest,
+    ::testing::Values(
+        FilterCase{"EmptyFile", "", ""},
+        FilterCase{"NoFinalLineEnd", "12/25/1990\n13/1/1990", "A cold Tuesday\n" + kNotice + "\n"},
+        FilterCase{"CarriageReturnLineFeed", "12/25/1990\r\n1/1/32768\r\n",
+                   "A cold Tuesday\r\nOverflow in module TOLBRIX  at address 0001:002A\r\n"},
+        FilterCase{"NulInALine", std::string("12/25/1990\0 tail\n", 16), "A cold Tuesday\n"},
+        FilterCase{"LongLineThenAGoodOne", std::string(100000, '1') + "\n12/25/1990\n",
+                   kNotice + "\nA cold Tuesday\n"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST(FilterOptionTest, TheGregorianRuleCountsByTheWallCalendar) {
+  const ProcessResult run = filter({"--gregorian", "--file=-"}, "12/23/2026\n");
+  EXPECT_EQ(run.out, "A cold Wednesday\n");
+}
+
+struct RefusalCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  std::string err;  // what standard error starts with
+  friend void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class FilterRefusalTest : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(FilterRefusalTest, SaysWhyOnOneLineAndExitsTwo) {
+  const ProcessResult run = runBinary(binaryUnderTest(), GetParam().arguments);
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_TRUE(run.err.starts_with(GetParam().err)) << run.err;
+  EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "not one line: " << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, FilterRefusalTest,
+    ::testing::Values(RefusalCase{"MissingFile",
+                                  {"-f", "/nonexistent/dates"},
+                                  "tolbrix: /nonexistent/dates: No such file or directory"},
+                      RefusalCase{"Directory", {"-f", "/"}, "tolbrix: /: Is a directory"},
+                      RefusalCase{"NoFile", {"-f"}, "tolbrix: -f, --file needs a FILE"},
+                      RefusalCase{"SomethingAfterTheFile",
+                                  {"-f", "-", "12/25/1990"},
+                                  "tolbrix: nothing may follow FILE"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST(FilterRefusalTest, AFileWithoutPermissionIsRefused) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may read any file";
+  const ScratchFile file("12/25/1990\n");
+  ::chmod(file.path().c_str(), 0);
+  const ProcessResult run = runBinary(binaryUnderTest(), {"-f", file.path()});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.err, "tolbrix: " + file.path() + ": Permission denied\n");
+}
+
+TEST(FilterWriteErrorTest, AnOutputThatCannotBeWrittenEndsTheRunWith255) {
+  const ScratchFile in("12/25/1990\n");
+  RunOptions options;
+  options.inputFile = in.path();
+  options.output = tolbrix::testing::StandardOutput::devFull;
+  const ProcessResult run = runBinary(binaryUnderTest(), {"-f", "-"}, options);
+  EXPECT_EQ(run.exitCode, 255);
+  EXPECT_EQ(run.err, "tolbrix: write error: No space left on device\n");
+}
+
+// Driven as a coprocess, each answer comes before the next line is written.
+TEST(FilterStreamTest, AnswersEachLineBeforeTheNextArrives) {
+  tolbrix::testing::Coprocess coprocess(binaryUnderTest(), {"-f", "-"});
+  coprocess.write("12/25/1990\n");
+  EXPECT_EQ(coprocess.readLine(5s), "A cold Tuesday\n");
+  coprocess.write("13/01/1990\r\n");
+  EXPECT_EQ(coprocess.readLine(5s), kNotice + "\r\n");
+  coprocess.write("1/1/2024");
+  EXPECT_EQ(coprocess.finish(), 0);
+  EXPECT_EQ(coprocess.readLine(5s), "A cold Sunday\n");
+}
+
+TEST(OtherOptionsTest, HelpShowsTheTwoFormsAndPointsToTheManual) {
+  const ProcessResult run = runBinary(binaryUnderTest(), {"--help"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_TRUE(
+      run.out.starts_with("Usage: tolbrix [--gregorian] MM/DD/YYYY\n"
+                          "  or:  tolbrix [--gregorian] -f FILE\n"))
+      << run.out;
+  EXPECT_NE(run.out.find("man tolbrix"), std::string::npos);
+  EXPECT_EQ(run.err, "");
+}
+
+TEST(OtherOptionsTest, VersionIsOneLine) {
+  const ProcessResult run = runBinary(binaryUnderTest(), {"--version"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.out, "tolbrix " TOLBRIX_VERSION "\n");
+}
+
+// Only an exact option is one: these stay date arguments, byte for byte as before.
+class DashLedDateTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(DashLedDateTest, IsReadAsTheDateArgument) {
+  const ProcessResult run = runBinary(binaryUnderTest(), {GetParam()});
+  EXPECT_EQ(run.out, "\r\n" + kNotice + "\r\n\r\n");
+  EXPECT_EQ(run.exitCode, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, DashLedDateTest,
+                         ::testing::Values("-1/1/1990", "-x", "--", "-F", "--files"),
+                         [](const auto& param) {
+                           std::string name = "dash";
+                           for (const char c : param.param) {
+                             if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+                           }
+                           return name + std::to_string(param.index);
+                         });
+
+}  // namespace

@@ -1,0 +1,58 @@
+#include "platform/posix_input.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+
+namespace tolbrix::platform {
+namespace {
+
+// Reading a regular file or a block device never waits for a writer.
+bool mayWaitOn(int fd) {
+  struct stat status {};
+  if (::fstat(fd, &status) != 0) return true;
+  return !S_ISREG(status.st_mode) && !S_ISBLK(status.st_mode);
+}
+
+}  // namespace
+
+PosixInput::PosixInput(int fd) : fd_(fd), mayWait_(mayWaitOn(fd)) {}
+
+PosixInput::~PosixInput() {
+  if (fd_ != 0) ::close(fd_);
+}
+
+long PosixInput::read(std::span<char> buffer, int& error) {
+  for (;;) {
+    const ssize_t got = ::read(fd_, buffer.data(), buffer.size());
+    if (got >= 0) return got;
+    if (errno != EINTR) {
+      error = errno;
+      return -1;
+    }
+  }
+}
+
+frame::ByteInput* PosixInputs::open(std::string_view name, int& error) {
+  input_.reset();
+  if (name == "-") return &input_.emplace(0);
+  std::array<char, PATH_MAX> path{};
+  if (name.size() >= path.size()) {
+    error = ENAMETOOLONG;
+    return nullptr;
+  }
+  std::memcpy(path.data(), name.data(), name.size());
+  const int fd = ::open(path.data(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    error = errno;
+    return nullptr;
+  }
+  return &input_.emplace(fd);
+}
+
+}  // namespace tolbrix::platform

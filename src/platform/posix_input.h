@@ -1,0 +1,35 @@
+#pragma once
+
+#include <optional>
+
+#include "frame/input.h"
+
+namespace tolbrix::platform {
+
+// A descriptor read with read(2), retrying after EINTR.
+class PosixInput final : public frame::ByteInput {
+ public:
+  // `fd` is closed at the end unless it is standard input.
+  explicit PosixInput(int fd);
+  ~PosixInput() override;
+  PosixInput(const PosixInput&) = delete;
+  PosixInput& operator=(const PosixInput&) = delete;
+
+  long read(std::span<char> buffer, int& error) override;
+  [[nodiscard]] bool mayWait() const override { return mayWait_; }
+
+ private:
+  int fd_;
+  bool mayWait_;
+};
+
+// Opens a file by its name, or standard input for "-"; holds one input at a time.
+class PosixInputs final : public frame::InputOpener {
+ public:
+  frame::ByteInput* open(std::string_view name, int& error) override;
+
+ private:
+  std::optional<PosixInput> input_;
+};
+
+}  // namespace tolbrix::platform
