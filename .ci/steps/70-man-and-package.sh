@@ -1,5 +1,6 @@
-# The man page renders without warnings; the install rules put the binary and the man page under
-# the prefix; the Debian package installs a binary that answers a good, a bad and a fatal date.
+# The man page renders without warnings; the install rules put the binary, the man page, the
+# copyright file and the changelog under the prefix; the Debian package passes lintian without
+# errors or warnings and installs a binary that answers a good, a bad and a fatal date.
 set -euo pipefail
 
 echo "--- man page"
@@ -18,11 +19,13 @@ cmake --build "$build" -j "$(nproc)"
 prefix=$build/prefix
 rm -rf "$prefix"
 cmake --install "$build" --prefix "$prefix"
-for file in bin/tolbrix share/man/man1/tolbrix.1.gz; do
+for file in bin/tolbrix share/man/man1/tolbrix.1.gz share/doc/tolbrix/copyright \
+  share/doc/tolbrix/changelog.gz; do
   [[ -f $prefix/$file ]] || { echo "cmake --install left out $file" >&2; exit 1; }
 done
 [[ -x $prefix/bin/tolbrix ]] || { echo "bin/tolbrix is not executable" >&2; exit 1; }
 cmp <(gzip -dc "$prefix/share/man/man1/tolbrix.1.gz") doc/tolbrix.1
+cmp <(gzip -dc "$prefix/share/doc/tolbrix/changelog.gz") packaging/changelog
 
 echo "--- package"
 (cd "$build" && cpack -G DEB)
@@ -33,6 +36,8 @@ dpkg-deb --info "$deb"
 dpkg-deb --contents "$deb"
 [[ $(dpkg-deb --field "$deb" Package) == tolbrix ]]
 dpkg-deb --field "$deb" Depends | grep -q '^libc6'
+# Lintian fails only on the kinds named, and 'warning' does not take in 'error'.
+lintian --fail-on error,warning --info "$deb"
 
 root=$build/unpacked
 rm -rf "$root"

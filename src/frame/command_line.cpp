@@ -10,7 +10,13 @@ namespace {
 constexpr std::string_view kFileOption = "--file=";
 
 std::string_view wordAt(std::span<const char* const> words, std::size_t i) {
-  return {words[i], std::strlen(words[i])};
+  return words[i];
+}
+
+// string_view::starts_with would do, but it is built on substr, which can throw, and the
+// program links no exception runtime.
+bool startsWith(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() && std::string_view(text.data(), prefix.size()) == prefix;
 }
 
 Invocation only(Invocation::Action action) {
@@ -30,7 +36,7 @@ Invocation readFileOption(std::span<const char* const> words, std::size_t at,
   const std::string_view option = wordAt(words, at);
   std::size_t next = at + 1;
   std::string_view file;
-  if (option.starts_with(kFileOption)) {
+  if (startsWith(option, kFileOption)) {
     file = option;
     file.remove_prefix(kFileOption.size());
   } else if (next < words.size()) {
@@ -83,7 +89,13 @@ const std::string_view kHelpText =
 const std::string_view kVersionText = "tolbrix " TOLBRIX_VERSION "\n";
 
 Invocation readCommandLine(std::span<const char* const> words) {
-  if (!words.empty()) {
+  Invocation invocation;
+  // Every option begins with a dash; a date argument is then told apart without comparing texts.
+  if (words.empty() || words[0][0] != '-') {
+    invocation.dateWords = words;
+    return invocation;
+  }
+  {
     const std::string_view first = wordAt(words, 0);
     if (first == "--help") return only(Invocation::Action::help);
     if (first == "--version") return only(Invocation::Action::version);
@@ -96,11 +108,10 @@ Invocation readCommandLine(std::span<const char* const> words) {
   }
   if (at < words.size()) {
     const std::string_view option = wordAt(words, at);
-    if (option == "-f" || option == "--file" || option.starts_with(kFileOption)) {
+    if (option == "-f" || option == "--file" || startsWith(option, kFileOption)) {
       return readFileOption(words, at, rule);
     }
   }
-  Invocation invocation;
   invocation.rule = rule;
   invocation.dateWords = words.subspan(at);
   return invocation;

@@ -21,6 +21,14 @@ struct ByteTable {
 };
 constexpr ByteTable kBytes;
 
+// A word of the command line; counted here, since calling strlen for a few bytes costs a symbol
+// lookup on every run.
+std::string_view wordOf(const char* word) {
+  std::size_t length = 0;
+  while (word[length] != '\0') ++length;
+  return {word, length};
+}
+
 }  // namespace
 
 template <bool kLine>
@@ -70,7 +78,7 @@ CommandTail commandTail(std::span<const char* const> words) {
   CommandTail tail;
   for (std::size_t i = 0; i < words.size(); ++i) {
     if (i != 0) tail.append(" ");
-    tail.append(std::string_view(words[i], std::strlen(words[i])));
+    tail.append(wordOf(words[i]));
   }
   return tail;
 }

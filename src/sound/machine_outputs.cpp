@@ -1,8 +1,24 @@
 #include "sound/machine_outputs.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "sound/alsa_presence.h"
+
 namespace tolbrix::sound {
 
+bool MachineOutputs::mayOpen() {
+  alsaMayPlay_ = alsaMayFindADevice();
+  struct stat status {};
+  if (alsaMayPlay_ || ::stat("/dev/input", &status) == 0) return true;
+  const int terminal = openTerminalBellDevice();
+  if (terminal < 0) return false;
+  ::close(terminal);
+  return true;
+}
+
 ToneOutput* MachineOutputs::openAlsa() {
+  if (!library_ && !alsaMayPlay_) return nullptr;
   if (!library_) library_ = loadAlsaLibrary(alsaLibraryName_);
   if (!library_) return nullptr;
   AlsaPcm* pcm = AlsaOutput::openDefault(*library_);

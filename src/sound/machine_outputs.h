@@ -22,6 +22,8 @@ class MachineOutputs final : public OutputOpener {
   MachineOutputs(const MachineOutputs&) = delete;
   MachineOutputs& operator=(const MachineOutputs&) = delete;
 
+  // ALSA may be configured, an input device folder exists, or there is a controlling terminal.
+  bool mayOpen() override;
   ToneOutput* open(const std::atomic<bool>& cancelled) override;
   void close() override;
 
@@ -30,6 +32,7 @@ class MachineOutputs final : public OutputOpener {
   ToneOutput* openSwitch(int fd, bool isSpeaker);
 
   const char* alsaLibraryName_;
+  bool alsaMayPlay_ = true;
   std::optional<AlsaLibrary> library_;  // stays loaded once loaded
   std::optional<AlsaOutput> alsa_;
   std::optional<PcSpeaker> speaker_;

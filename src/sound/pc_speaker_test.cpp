@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
                       [] { return ::open("/dev/null", O_WRONLY | O_CLOEXEC); },  // no ioctls
                       [] {                                                       // a pipe
                         std::array<int, 2> ends{};
-                        (void)::pipe(ends.data());
+                        if (::pipe(ends.data()) != 0) return -1;
                         ::close(ends[0]);
                         return ends[1];
                       }));

@@ -27,10 +27,24 @@ bool SoundThread::startThread() {
   return started_;
 }
 
+bool SoundThread::begin() {
+  // Until the thread starts, nothing else reads the state.
+  if (!started_ && state_ == State::opening) {
+    if (!opener_.mayOpen()) {
+      state_ = State::silent;
+      return false;
+    }
+    const std::lock_guard lock(mutex_);
+    startThread();
+  }
+  if (!started_) return false;
+  const std::lock_guard lock(mutex_);
+  return state_ == State::opening || state_ == State::playing;
+}
+
 void SoundThread::play(const ScheduledTone& tone) {
   const std::lock_guard lock(mutex_);
-  if (state_ == State::silent || state_ == State::ended) return;
-  if (!started_ && !startThread()) return;
+  if (!started_ || state_ == State::silent || state_ == State::ended) return;
   if (count_ == kCapacity) {
     // The thread is still opening the output: the oldest tone is past by now anyway.
     first_ = (first_ + 1) % kCapacity;

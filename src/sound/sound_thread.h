@@ -26,8 +26,10 @@ class SoundThread {
   SoundThread(const SoundThread&) = delete;
   SoundThread& operator=(const SoundThread&) = delete;
 
-  // Hands `tone` over; the first one starts the thread. Nothing happens once the output is known
-  // to be silent, or when the thread cannot be started.
+  // Starts the thread unless it runs: false when nothing can sound (the opener says so, or the
+  // thread cannot be started, or it found no output).
+  bool begin();
+  // Hands `tone` over, once begin has been called.
   void play(const ScheduledTone& tone);
   // Drops what has not sounded and silences the output.
   void drop();

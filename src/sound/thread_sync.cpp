@@ -6,14 +6,6 @@
 
 namespace tolbrix::sound {
 
-Condition::Condition() {
-  pthread_condattr_t attributes;
-  ::pthread_condattr_init(&attributes);
-  ::pthread_condattr_setclock(&attributes, CLOCK_MONOTONIC);
-  ::pthread_cond_init(&condition_, &attributes);
-  ::pthread_condattr_destroy(&attributes);
-}
-
 bool Condition::waitFor(Mutex& mutex, std::chrono::nanoseconds length) {
   if (length <= std::chrono::nanoseconds::zero()) return false;
   timespec until{};
@@ -25,7 +17,8 @@ bool Condition::waitFor(Mutex& mutex, std::chrono::nanoseconds length) {
     until.tv_nsec -= 1'000'000'000L;
     ++until.tv_sec;
   }
-  return ::pthread_cond_timedwait(&condition_, mutex.native(), &until) != ETIMEDOUT;
+  return ::pthread_cond_clockwait(&condition_, mutex.native(), CLOCK_MONOTONIC, &until) !=
+         ETIMEDOUT;
 }
 
 }  // namespace tolbrix::sound

@@ -7,11 +7,11 @@
 namespace tolbrix::sound {
 
 // pthread's own lock and condition: std::mutex and std::condition_variable report failures by
-// throwing, and the program links no exception runtime.
+// throwing, and the program links no exception runtime. Both are set up statically and never
+// destroyed, which glibc's need no call for: a run without tones then calls none of these.
 class Mutex {
  public:
   Mutex() = default;
-  ~Mutex() { ::pthread_mutex_destroy(&mutex_); }
   Mutex(const Mutex&) = delete;
   Mutex& operator=(const Mutex&) = delete;
 
@@ -26,8 +26,7 @@ class Mutex {
 // Waits with the mutex held by the caller, on the monotonic clock.
 class Condition {
  public:
-  Condition();
-  ~Condition() { ::pthread_cond_destroy(&condition_); }
+  Condition() = default;
   Condition(const Condition&) = delete;
   Condition& operator=(const Condition&) = delete;
 
@@ -37,7 +36,7 @@ class Condition {
   void notifyAll() { ::pthread_cond_broadcast(&condition_); }
 
  private:
-  pthread_cond_t condition_{};
+  pthread_cond_t condition_ = PTHREAD_COND_INITIALIZER;
 };
 
 }  // namespace tolbrix::sound

@@ -62,6 +62,9 @@ class OutputOpener {
   OutputOpener& operator=(const OutputOpener&) = delete;
   virtual ~OutputOpener() = default;
 
+  // Whether anything could sound at all, told at once without opening a device, on the caller's
+  // thread: when nothing could, no sound thread is started.
+  virtual bool mayOpen() = 0;
   // The first output that can sound, or null; stops looking once `cancelled` is set. The output
   // stays the opener's until close.
   virtual ToneOutput* open(const std::atomic<bool>& cancelled) = 0;

@@ -10,7 +10,8 @@ void TonePlayer::queueTone(std::int16_t frequency, float ticks) {
     thread_.drop();
     return;
   }
-  if (thread_.started() && thread_.silent()) return;
+  // The thread first: its start must not eat into the lead-in of the tone scheduled next.
+  if (!thread_.begin()) return;
   thread_.play(schedule_.add(frequency, ticks, true));
 }
 

@@ -55,14 +55,27 @@ TEST(TonePlayerTest, PlaysTheTonesInOrderAndEndsAfterTheLastOne) {
   EXPECT_FALSE(p.player.abandoned());
 }
 
-TEST(TonePlayerTest, NothingThatCannotSoundIsWaitedFor) {
-  Player p(Opening::nothing);
+class NothingSoundsTest : public ::testing::TestWithParam<Opening> {};
+
+TEST_P(NothingSoundsTest, NothingThatCannotSoundIsWaitedFor) {
+  Player p(GetParam());
   const Time before = p.clock.now();
   p.badDateTones();
   p.player.finish();
   EXPECT_EQ(p.clock.now(), before);
   EXPECT_TRUE(p.clock.sleeps().empty());
   EXPECT_FALSE(p.player.abandoned());
+}
+
+// No output opened, and a machine where the opener knows at once that none could.
+INSTANTIATE_TEST_SUITE_P(Openers, NothingSoundsTest,
+                         ::testing::Values(Opening::nothing, Opening::nothingAtAll));
+
+TEST(TonePlayerTest, AMachineWithNothingToSoundOnStartsNoThreadAndOpensNothing) {
+  Player p(Opening::nothingAtAll);
+  p.badDateTones();
+  p.player.finish();
+  EXPECT_EQ(p.opener.opens(), 0);
 }
 
 // However long the sound library takes, the run goes on at the deadline without it.

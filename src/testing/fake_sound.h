@@ -32,14 +32,16 @@ class RecordingOutput final : public sound::ToneOutput {
   platform::Time deadline_{};
 };
 
-// What FakeOpener::open does.
-enum class Opening { output, nothing, stuck };
+// What FakeOpener does: gives its output, finds none, never returns, or says at once that
+// nothing can sound.
+enum class Opening { output, nothing, stuck, nothingAtAll };
 
 class FakeOpener final : public sound::OutputOpener {
  public:
   explicit FakeOpener(Opening opening = Opening::output) : opening_(opening) {}
   ~FakeOpener() override { release(); }
 
+  bool mayOpen() override { return opening_ != Opening::nothingAtAll; }
   sound::ToneOutput* open(const std::atomic<bool>& cancelled) override;
   void close() override { ++closes_; }
   // Lets a stuck open return.

@@ -130,15 +130,17 @@ struct JobPlan {
   }
   ::setpgid(job, job);
   if (foreground) ::tcsetpgrp(slave, job);
-  ::write(events, &job, sizeof job);
-  ::write(goAhead[1], "g", 1);
+  // Without these the test times out waiting, which says more than an exit code here would.
+  if (::write(events, &job, sizeof job) != sizeof job || ::write(goAhead[1], "g", 1) != 1) {
+    ::_exit(1);
+  }
   for (;;) {
     int status = 0;
     if (::waitpid(job, &status, WUNTRACED | WCONTINUED) < 0) {
       if (errno == EINTR) continue;
       ::_exit(1);
     }
-    ::write(events, &status, sizeof status);
+    if (::write(events, &status, sizeof status) != sizeof status) ::_exit(1);
     if (WIFEXITED(status) || WIFSIGNALED(status)) ::_exit(0);
   }
 }
