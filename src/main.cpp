@@ -14,8 +14,8 @@
 int main(int argc, char** argv) {
   using namespace tolbrix;
   // Left uninitialised: only what is written is read, and clearing costs start-up time.
-  std::array<char, 64 * 1024> out;  // NOLINT(cppcoreguidelines-pro-type-member-init)
-  std::array<char, 512> err;        // NOLINT(cppcoreguidelines-pro-type-member-init)
+  std::array<char, std::size_t{64} * 1024> out;  // NOLINT(cppcoreguidelines-pro-type-member-init)
+  std::array<char, 512> err;                     // NOLINT(cppcoreguidelines-pro-type-member-init)
   platform::PosixConsole console(1, out);
   platform::PosixConsole errors(2, err);
   platform::SteadyClock clock;

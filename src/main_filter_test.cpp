@@ -15,7 +15,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using tolbrix::testing::binaryUnderTest;
 using tolbrix::testing::ProcessResult;

@@ -1,5 +1,6 @@
 # The whole test suite under AddressSanitizer and UndefinedBehaviorSanitizer (no recovery: the
 # first report fails the test), once built with gcc and once with clang, warnings as errors.
+# packages: cmake g++ libgtest-dev libasound2 clang-16 libclang-rt-16-dev
 set -euo pipefail
 clang=$(command -v clang++-16 || command -v clang++)
 export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1

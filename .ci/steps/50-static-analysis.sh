@@ -1,5 +1,6 @@
 # clang-tidy with the committed .clang-tidy over every source (tests and the fuzzer included),
 # then cppcheck over the program, its test support and the fuzzer. Any finding fails the step.
+# packages: cmake libgtest-dev clang-16 libclang-rt-16-dev clang-tidy-16 cppcheck
 set -euo pipefail
 jobs=$(nproc)
 

@@ -1,6 +1,7 @@
 # The man page renders without warnings; the install rules put the binary, the man page, the
 # copyright file and the changelog under the prefix; the Debian package passes lintian without
-# errors or warnings and installs a binary that answers a good, a bad and a fatal date.
+# errors or warnings, and the end-to-end tests pass on the binary it installs.
+# packages: cmake g++ groff-base man-db dpkg-dev lintian libasound2
 set -euo pipefail
 
 echo "--- man page"
@@ -14,7 +15,8 @@ rm build-ci-man-warnings.txt
 
 echo "--- install"
 build=build-ci-package
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DTOLBRIX_TESTS=OFF -DTOLBRIX_WERROR=ON
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DTOLBRIX_TESTS=OFF -DTOLBRIX_WERROR=ON \
+  -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 cmake --build "$build" -j "$(nproc)"
 prefix=$build/prefix
 rm -rf "$prefix"
@@ -46,26 +48,5 @@ binary=$root/usr/bin/tolbrix
 [[ -f $root/usr/share/man/man1/tolbrix.1.gz ]]
 echo "binary: $(stat -c %s "$binary") bytes"
 
-hex='[0-9A-F][0-9A-F][0-9A-F][0-9A-F]'
-failures=0
-# Runs the unpacked binary on one argument; standard output must match the pattern (a glob), the
-# exit code must be 0 and standard error must stay empty.
-check() {
-  local argument=$1 pattern=$2 out err status=0
-  out=$("$binary" "$argument" </dev/null 2>"$root/err"; echo "=$?") || true
-  status=${out##*=}
-  out=${out%=*}
-  err=$(cat "$root/err")
-  local shown
-  shown=$(printf '%s' "$out" | od -An -c | tr -s ' \n' ' ')
-  if [[ $status != 0 || -n $err || $out != $pattern ]]; then
-    echo "FAIL $argument: exit $status, stdout:$shown, stderr: $err" >&2
-    failures=$((failures + 1))
-  else
-    echo "ok   $argument: exit 0, stdout:$shown"
-  fi
-}
-check 12/25/1990 $'\r\nA cold Tuesday\r\n'
-check 13/01/1990 $'\r\nIllegal date !.... specify MM/DD/YYYY\r\n\r\n'
-check 1/1/32768 $'\r\n\r\nOverflow in module TOLBRIX  at address '"$hex:$hex"$'\r\n'
-((failures == 0))
+# The tests of the whole binary, built in step 10, now run the installed one.
+TOLBRIX_BINARY=$PWD/$binary ctest --test-dir build-ci --output-on-failure -j "$(nproc)" -L binary

@@ -12,9 +12,10 @@ namespace tolbrix::frame {
 namespace {
 
 // Large enough that a file is read in few calls, small enough to stay in the cache.
-constexpr std::size_t kBlock = 64 * 1024;
+constexpr std::size_t kBlock = std::size_t{64} * 1024;
 
 // One answer, gathered so that it goes out in one piece.
+// NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): bytes_ is left uninitialised on purpose
 class Record final : public report::Console {
  public:
   void printText(std::string_view text) override {
@@ -27,7 +28,7 @@ class Record final : public report::Console {
  private:
   // Longer than the longest answer: the report of an illegal function call and a line end. Left
   // uninitialised: only what was written is read, and clearing it would cost more than a line.
-  std::array<char, 128> bytes_;  // NOLINT(cppcoreguidelines-pro-type-member-init)
+  std::array<char, 128> bytes_;
   std::size_t size_ = 0;
 };
 

@@ -73,7 +73,9 @@ void takeDefaultAction(int signal) {
   struct sigaction byDefault {};
   byDefault.sa_handler = SIG_DFL;
   ::sigaction(signal, &byDefault, nullptr);
-  ::raise(signal);  // blocked in its own handler, so it waits for the unblocking below
+  // Blocked in its own handler, so it waits for the unblocking below: raise returns here.
+  ::raise(signal);
+  // cppcheck-suppress unreachableCode
   sigset_t just;
   ::sigemptyset(&just);
   ::sigaddset(&just, signal);
@@ -136,7 +138,7 @@ CaughtSignals::Hold::~Hold() {
   ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
 }
 
-CaughtSignals::CaughtSignals(SignalHooks hooks) : slot_(0) {
+CaughtSignals::CaughtSignals(SignalHooks hooks) {
   const Hold hold;
   while (slot_ + 1 < kSlots && table.used[slot_]) ++slot_;
   table.hooks[slot_] = hooks;

@@ -41,7 +41,7 @@ class CaughtSignals {
   };
 
  private:
-  std::size_t slot_;
+  std::size_t slot_ = 0;
 };
 
 // Whether `signal` is one whose default action ends the process.

@@ -174,7 +174,8 @@ TEST(PlainDateShortcutTest, ReadsEveryPlainFormAsTheRulesDo) {
     for (const std::string& month : numbers) {
       for (const std::string& day : numbers) {
         for (const std::string& year : years) {
-          const std::string text = month + separator + day + separator + year;
+          std::string text = month;
+          text.append(1, separator).append(day).append(1, separator).append(year);
           ASSERT_EQ(outcomeOf(text, readDateArgument), outcomeOf(text, readDateArgumentByTheRules))
               << text;
           ++compared;

@@ -51,6 +51,7 @@ bool isInnerSpace(char c) {
 
 // A decimal number as written, with the blanks, the point and the leading zeros taken out:
 // its value is significant x 10^scale.
+// NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): significant_ is left uninitialised
 class DecimalText {
  public:
   void addDigit(char digit, bool afterPoint) {
@@ -79,7 +80,7 @@ class DecimalText {
 
   // Only the first count_ are ever read: clearing all of them for every number would cost more
   // than reading a whole date.
-  std::array<char, kKeptDigits> significant_;  // NOLINT(cppcoreguidelines-pro-type-member-init)
+  std::array<char, kKeptDigits> significant_;
   std::size_t count_ = 0;
   long scale_ = 0;
   bool sticky_ = false;

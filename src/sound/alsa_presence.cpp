@@ -47,6 +47,8 @@ bool holdsEntries(const Path& path) {
   DIR* folder = ::opendir(path.c_str());
   if (folder == nullptr) return false;
   bool found = false;
+  // readdir_r is deprecated: readdir is safe on a stream no other thread reads.
+  // cppcheck-suppress readdirCalled
   while (const dirent* entry = ::readdir(folder)) {
     const std::string_view name = entry->d_name;
     if (name != "." && name != "..") {

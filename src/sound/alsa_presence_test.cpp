@@ -31,14 +31,13 @@ struct SetupCase {
 
 class AlsaPresenceTest : public ::testing::TestWithParam<SetupCase> {
  protected:
-  AlsaPresenceTest()
-      : root_(fs::path(::testing::TempDir()) / ("alsa_root_" + std::to_string(::getpid()))) {
+  void SetUp() override {
     fs::remove_all(root_);
     fs::create_directories(root_ / "home");
   }
-  ~AlsaPresenceTest() override { fs::remove_all(root_); }
+  void TearDown() override { fs::remove_all(root_); }
 
-  fs::path root_;
+  fs::path root_ = fs::path(::testing::TempDir()) / ("alsa_root_" + std::to_string(::getpid()));
 };
 
 TEST_P(AlsaPresenceTest, LoadsTheLibraryOnlyWhereSomethingCouldPlay) {

@@ -5,9 +5,9 @@
 namespace tolbrix::sound {
 
 bool Pacer::sleepUntil(Time when) {
-  for (Time now = clock_.now(); now < when; now = clock_.now()) {
+  for (Time current = clock_.now(); current < when; current = clock_.now()) {
     if (dropped()) return false;
-    clock_.sleepUntil(std::min(when, now + kSlice));
+    clock_.sleepUntil(std::min(when, current + kSlice));
   }
   return !dropped();
 }

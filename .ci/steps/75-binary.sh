@@ -1,0 +1,32 @@
+# The Release binary of step 70 is hardened as the system's own tools are, and carries no
+# exception runtime (which would cost start-up time): each property read off the binary itself,
+# and the flags off every compile command.
+# packages: binutils
+set -euo pipefail
+build=build-ci-package
+binary=$build/tolbrix
+failures=0
+check() {
+  local what=$1
+  shift
+  if "$@" >/dev/null 2>&1; then
+    echo "ok   $what"
+  else
+    echo "FAIL $what" >&2
+    failures=$((failures + 1))
+  fi
+}
+check "position-independent executable (ELF type DYN)" \
+  grep -q 'Type:.*DYN' <(readelf -h "$binary")
+check "PIE flag" grep -q 'FLAGS_1.*PIE' <(readelf -d "$binary")
+check "GNU_RELRO segment" grep -q GNU_RELRO <(readelf -lW "$binary")
+check "packed relative relocations (DT_RELR)" grep -q '(RELR)' <(readelf -d "$binary")
+check "stack protector (__stack_chk_fail)" grep -q __stack_chk_fail <(nm -D "$binary")
+check "no exception runtime" bash -c "! nm '$binary' | grep -qE '__cxa_allocate_exception|__cxa_throw'"
+commands=$build/compile_commands.json
+total=$(grep -c '"command"' "$commands")
+for flag in -fstack-protector-strong -D_FORTIFY_SOURCE=2 '-fPI[CE]' -fno-exceptions -fno-rtti; do
+  with=$(grep '"command"' "$commands" | grep -cE -- "$flag" || true)
+  check "$flag in all $total compile commands ($with)" test "$with" -eq "$total"
+done
+((failures == 0))
