@@ -153,11 +153,4 @@ CaughtSignals::~CaughtSignals() {
   if (--table.armed == 0) restoreAll();
 }
 
-bool endsByDefault(int signal) {
-  for (const int ending : kFixedEndingSignals) {
-    if (signal == ending) return true;
-  }
-  return signal >= SIGRTMIN && signal <= SIGRTMAX;
-}
-
 }  // namespace tolbrix::platform

@@ -44,7 +44,4 @@ class CaughtSignals {
   std::size_t slot_ = 0;
 };
 
-// Whether `signal` is one whose default action ends the process.
-bool endsByDefault(int signal);
-
 }  // namespace tolbrix::platform

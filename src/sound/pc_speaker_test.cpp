@@ -156,6 +156,9 @@ TEST(SpeakerStopTest, AStopTurnsTheSpeakerOffAndTheNextToneSoundsAfterContinuing
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
+    // A group of its own, whose parent is in the same session, so that the group is not orphaned:
+    // the kernel drops a stop signal sent to an orphaned group, as under a CI runner.
+    ::setpgid(0, 0);
     ::signal(SIGTSTP, SIG_DFL);
     {
       PcSpeaker speaker(pipe.ends[1]);

@@ -92,11 +92,6 @@ void SoundThread::finish(Time deadline) {
   }
 }
 
-bool SoundThread::silent() {
-  const std::lock_guard lock(mutex_);
-  return state_ == State::silent;
-}
-
 void* SoundThread::run(void* self) {
   static_cast<SoundThread*>(self)->serve();
   return nullptr;

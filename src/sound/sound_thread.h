@@ -39,8 +39,6 @@ class SoundThread {
   // that until `deadline` at the latest; a thread still busy then is abandoned.
   void finish(Time deadline);
 
-  // Nothing can sound: no output opened, or the thread could not start.
-  [[nodiscard]] bool silent();
   [[nodiscard]] bool started() const { return started_; }
   // finish gave up on the thread: the process must end with _exit, leaving it behind.
   [[nodiscard]] bool abandoned() const { return abandoned_; }
