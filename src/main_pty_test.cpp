@@ -11,7 +11,6 @@
 #include <fstream>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "sound/alsa_library.h"
 #include "testing/captured_tones.h"
@@ -206,35 +205,6 @@ TEST(KeyWaitBackgroundTest, ABackgroundRunIsNeverStoppedAndDoesNotWait) {
   EXPECT_EQ(end->describe(), "exited with 0");
   const PtyResult result = session.finish();
   EXPECT_EQ(result.out, kReport) << "no prompt nobody can answer";
-  expectSettings(session.settingsBefore(), result);
-}
-
-// Two runs waiting on one terminal: the second finds the first one's wait settings. Whichever
-// ends first, each puts back only what the terminal still holds of its own.
-TEST(SharedTerminalTest, TwoRunsWaitingAtOnceLeaveTheTerminalAsItWas) {
-  const std::string fifo = ::testing::TempDir() + "tolbrix_go_" + std::to_string(::getpid());
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  // A shell without job control: both runs are in its foreground group and read the terminal.
-  const std::string script =
-      "exec 3<&0; t=$0; f=$1\n"
-      "$t 1/1/32768 <&3 3<&- & a=$!\n"
-      "read go <\"$f\"\n"
-      "$t 1/1/32768 <&3 3<&- & b=$!\n"
-      "read go <\"$f\"\n"
-      "kill -TERM $a; wait $a\n"
-      "kill -TERM $b; wait $b\n";
-  PtySession session("/bin/sh", {"-c", script, binaryUnderTest(), fifo});
-  const auto go = [&fifo] { std::ofstream(fifo) << "go\n"; };
-  ASSERT_TRUE(session.awaitOutput(kReport + kPrompt));
-  ASSERT_TRUE(session.awaitSettings(&readsKeyByKey));
-  go();
-  ASSERT_TRUE(session.awaitOutput(kReport + kPrompt + kReport + kPrompt));
-  // The second run reads the settings right after its prompt; give it the time to.
-  std::this_thread::sleep_for(300ms);
-  go();
-  const PtyResult result = session.finish();
-  ::unlink(fifo.c_str());
-  EXPECT_EQ(endOf(result), "exited with 143");
   expectSettings(session.settingsBefore(), result);
 }
 

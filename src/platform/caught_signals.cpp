@@ -3,6 +3,7 @@
 #include <pthread.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 
 namespace tolbrix::platform {
@@ -16,7 +17,8 @@ constexpr std::array kFixedEndingSignals{SIGHUP,  SIGINT,  SIGQUIT,   SIGILL,  S
                                          SIGPROF, SIGIO,   SIGPWR,    SIGSYS};
 constexpr std::array kStopSignals{SIGTSTP, SIGTTIN, SIGTTOU};
 constexpr int kSignalLimit = 65;  // signal numbers run from 1 to 64 on Linux
-constexpr std::size_t kSlots = 2;
+constexpr std::size_t kSlots = 4;
+constexpr std::array kBackgroundSignals{SIGTTIN, SIGTTOU};
 
 struct Table {
   std::array<struct sigaction, kSignalLimit> previous{};
@@ -24,8 +26,23 @@ struct Table {
   std::array<SignalHooks, kSlots> hooks{};
   std::array<bool, kSlots> used{};
   std::size_t armed = 0;
+  std::size_t failingBackgroundAccess = 0;
 };
 Table table;
+// Guards are made and ended on the main thread and on the sound thread; the handlers never take
+// this, they only read what a guard published with the signals held back.
+std::atomic_flag changing = ATOMIC_FLAG_INIT;
+
+class Changing {
+ public:
+  Changing() {
+    while (changing.test_and_set(std::memory_order_acquire)) {
+    }
+  }
+  ~Changing() { changing.clear(std::memory_order_release); }
+  Changing(const Changing&) = delete;
+  Changing& operator=(const Changing&) = delete;
+};
 
 bool isStop(int signal) {
   for (const int stop : kStopSignals) {
@@ -126,6 +143,21 @@ void restoreAll() {
   });
 }
 
+// Ignored while any guard wants background access to fail, caught otherwise (unless found
+// ignored).
+void applyBackgroundAccess() {
+  for (const int signal : kBackgroundSignals) {
+    if (!table.replaced[static_cast<std::size_t>(signal)]) continue;
+    if (table.failingBackgroundAccess != 0) {
+      struct sigaction ignore {};
+      ignore.sa_handler = SIG_IGN;
+      ::sigaction(signal, &ignore, nullptr);
+    } else {
+      install(signal, caughtSet());
+    }
+  }
+}
+
 }  // namespace
 
 CaughtSignals::Hold::Hold() {
@@ -138,19 +170,32 @@ CaughtSignals::Hold::~Hold() {
   ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
 }
 
-CaughtSignals::CaughtSignals(SignalHooks hooks) {
+CaughtSignals::CaughtSignals(SignalHooks hooks, BackgroundAccess access) : access_(access) {
   const Hold hold;
-  while (slot_ + 1 < kSlots && table.used[slot_]) ++slot_;
-  table.hooks[slot_] = hooks;
-  table.used[slot_] = true;
+  const Changing changing;
+  while (slot_ < kSlots && table.used[slot_]) ++slot_;
+  if (slot_ < kSlots) {
+    table.hooks[slot_] = hooks;
+    table.used[slot_] = true;
+  }
   if (table.armed++ == 0) installAll();
+  if (access_ == BackgroundAccess::fails) ++table.failingBackgroundAccess;
+  applyBackgroundAccess();
 }
 
 CaughtSignals::~CaughtSignals() {
   const Hold hold;
-  table.used[slot_] = false;
-  table.hooks[slot_] = {};
-  if (--table.armed == 0) restoreAll();
+  const Changing changing;
+  if (slot_ < kSlots) {
+    table.used[slot_] = false;
+    table.hooks[slot_] = {};
+  }
+  if (access_ == BackgroundAccess::fails) --table.failingBackgroundAccess;
+  if (--table.armed == 0) {
+    restoreAll();
+  } else {
+    applyBackgroundAccess();
+  }
 }
 
 }  // namespace tolbrix::platform

@@ -20,10 +20,14 @@ struct SignalHooks {
 //  - SIGTSTP, SIGTTIN and SIGTTOU, which stop it; the handler stays for the next stop;
 //  - SIGCONT, which runs the `redo` hooks.
 // A signal found ignored stays ignored; a handler found is called after `undo` instead of the
-// default action. Guards may nest; the dispositions found come back when the last one ends.
+// default action. Up to four guards may nest, on any thread; the dispositions found come back
+// when the last one ends. While a guard asks for it, SIGTTIN and SIGTTOU are ignored instead, so
+// that a read or a change of the terminal from the background fails rather than stops.
 class CaughtSignals {
  public:
-  explicit CaughtSignals(SignalHooks hooks);
+  enum class BackgroundAccess { stops, fails };
+
+  explicit CaughtSignals(SignalHooks hooks, BackgroundAccess access = BackgroundAccess::stops);
   ~CaughtSignals();
   CaughtSignals(const CaughtSignals&) = delete;
   CaughtSignals& operator=(const CaughtSignals&) = delete;
@@ -42,6 +46,7 @@ class CaughtSignals {
 
  private:
   std::size_t slot_ = 0;
+  BackgroundAccess access_;
 };
 
 }  // namespace tolbrix::platform

@@ -51,19 +51,8 @@ void takeAgain() {
 
 }  // namespace
 
-KeyWait::BackgroundAccessFails::BackgroundAccessFails() {
-  struct sigaction ignore {};
-  ignore.sa_handler = SIG_IGN;
-  ::sigaction(SIGTTIN, &ignore, &input_);
-  ::sigaction(SIGTTOU, &ignore, &output_);
-}
-
-KeyWait::BackgroundAccessFails::~BackgroundAccessFails() {
-  ::sigaction(SIGTTIN, &input_, nullptr);
-  ::sigaction(SIGTTOU, &output_, nullptr);
-}
-
-KeyWait::KeyWait(int fd, const termios& found) : signals_({&putBack, &takeAgain}) {
+KeyWait::KeyWait(int fd, const termios& found)
+    : signals_({&putBack, &takeAgain}, CaughtSignals::BackgroundAccess::fails) {
   const CaughtSignals::Hold hold;
   held.fd = fd;
   held.mode = kNone;
@@ -85,6 +74,10 @@ void KeyWait::pause() {
 bool KeyWait::enter() {
   const CaughtSignals::Hold hold;
   if (inForegroundOf(held.fd)) {
+    // Another run that shared the terminal may have put its own settings back meanwhile: those
+    // are then the ones to put back at the end.
+    termios now{};
+    if (held.mode != kNone && ::tcgetattr(held.fd, &now) == 0 && !holdsOurs(now)) remember(now);
     ::tcflush(held.fd, TCIFLUSH);
     take(kWait);
   }

@@ -28,20 +28,6 @@ class KeyWait {
   bool enter();
 
  private:
-  // SIGTTIN and SIGTTOU ignored for the wait, and put back as found afterwards.
-  class BackgroundAccessFails {
-   public:
-    BackgroundAccessFails();
-    ~BackgroundAccessFails();
-    BackgroundAccessFails(const BackgroundAccessFails&) = delete;
-    BackgroundAccessFails& operator=(const BackgroundAccessFails&) = delete;
-
-   private:
-    struct sigaction input_ {};
-    struct sigaction output_ {};
-  };
-
-  BackgroundAccessFails backgroundAccess_;
   CaughtSignals signals_;
 };
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
@@ -282,6 +283,84 @@ TEST_F(DispositionTest, AnIgnoredHangUpStaysIgnoredAndEverythingComesBackAfterTh
   ::sigprocmask(SIG_BLOCK, nullptr, &mask);
   EXPECT_EQ(sigismember(&mask, SIGUSR2), 1);
   EXPECT_EQ(sigismember(&mask, SIGTERM), 0);
+  expectSettingsPutBack();
+}
+
+}  // namespace
+}  // namespace tolbrix::platform
+
+namespace tolbrix::platform {
+namespace {
+
+// --- Two runs waiting on one terminal ---
+
+// Tells the test that the pause has begun, then holds it until the test lets it go on.
+class GateClock final : public Clock {
+ public:
+  GateClock(int told, int letGo) : told_(told), letGo_(letGo) {}
+  Time now() override { return steady_.now(); }
+  void sleepUntil(Time /*when*/) override {
+    char byte = 'p';
+    if (::write(told_, &byte, 1) != 1 || ::read(letGo_, &byte, 1) != 1) ::_exit(3);
+  }
+
+ private:
+  SteadyClock steady_;
+  int told_;
+  int letGo_;
+};
+
+// A child process waiting for a key on `terminal`; a signal ends it.
+pid_t waitInChild(int terminal, Clock& clock) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    PosixTerminal(terminal, terminal, clock).awaitKey();
+    ::_exit(0);
+  }
+  return child;
+}
+
+void expectEndedBySigterm(pid_t child) {
+  ::kill(child, SIGTERM);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGTERM);
+}
+
+bool awaitKeyByKey(int terminal) {
+  const auto deadline = std::chrono::steady_clock::now() + testing::kPatience;
+  while (!readsKeyByKey(terminal)) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(2ms);
+  }
+  return true;
+}
+
+// The second run finds the first one's wait settings; the first ends and puts the terminal back
+// while the second pauses; then the second waits and ends. Neither may leave the first one's
+// wait settings behind as the terminal's own.
+TEST_F(AwaitKeyTest, TwoRunsSharingTheTerminalLeaveItAsItWas) {
+  SteadyClock steady;
+  const pid_t first = waitInChild(pty_.slave(), steady);
+  ASSERT_GT(first, 0);
+  ASSERT_TRUE(awaitKeyByKey(pty_.slave()));
+
+  std::array<int, 2> told{};
+  std::array<int, 2> letGo{};
+  ASSERT_EQ(::pipe(told.data()), 0);
+  ASSERT_EQ(::pipe(letGo.data()), 0);
+  GateClock gate(told[1], letGo[0]);
+  const pid_t second = waitInChild(pty_.slave(), gate);
+  ASSERT_GT(second, 0);
+  char byte = 0;
+  ASSERT_EQ(::read(told[0], &byte, 1), 1) << "the second run did not reach its pause";
+
+  ASSERT_NO_FATAL_FAILURE(expectEndedBySigterm(first));
+  ASSERT_EQ(::write(letGo[1], "g", 1), 1);
+  ASSERT_TRUE(awaitKeyByKey(pty_.slave())) << "the second run did not wait";
+  ASSERT_NO_FATAL_FAILURE(expectEndedBySigterm(second));
+  for (const int fd : {told[0], told[1], letGo[0], letGo[1]}) ::close(fd);
   expectSettingsPutBack();
 }
 

@@ -18,24 +18,30 @@ namespace {
 // Fixed places only: the speaker's own name from udev, then any event device, each checked.
 constexpr std::array kSpeakerPatterns{"/dev/input/by-path/*-event-spkr", "/dev/input/event*"};
 
-// The open speaker; armedFd is -1 from a signal's turning it off until the run is continued.
-std::atomic<int> openFd{-1};
+// The open speaker, or -1. The hooks run in a signal handler on the main thread, while the sound
+// thread writes tones and may be closing the speaker:
+//  - silenced keeps tones off from a signal's turning the speaker off until the run continues;
+//  - toneBeingWritten makes the hook write its 0 after a tone write it crossed;
+//  - hooksRunning keeps the speaker open until a hook that read its descriptor is done.
 std::atomic<int> armedFd{-1};
-// Set while a tone is being written, so that the hook silencing the speaker writes after it.
+std::atomic<bool> silenced{false};
 std::atomic<bool> toneBeingWritten{false};
+std::atomic<int> hooksRunning{0};
 
-// Runs in a signal handler on the main thread, while the sound thread may be writing a tone.
 void turnOff() {
-  const int fd = armedFd.exchange(-1);
-  if (fd < 0) return;
-  while (toneBeingWritten.load()) {
+  ++hooksRunning;
+  if (const int fd = armedFd.load(); fd >= 0) {
+    silenced = true;
+    while (toneBeingWritten.load()) {
+    }
+    writeSpeakerTone(fd, 0);
   }
-  writeSpeakerTone(fd, 0);
+  --hooksRunning;
 }
 
 // After a stop: the next tone may sound again.
 void arm() {
-  armedFd = openFd.load();
+  silenced = false;
 }
 
 template <std::size_t bits>
@@ -82,15 +88,15 @@ bool writeSpeakerTone(int fd, int frequency) {
 }
 
 PcSpeaker::PcSpeaker(int fd) : fd_(fd), signals_({&turnOff, &arm}) {
-  const platform::CaughtSignals::Hold hold;
-  openFd = fd_;
+  silenced = false;
   armedFd = fd_;
 }
 
 PcSpeaker::~PcSpeaker() {
-  const platform::CaughtSignals::Hold hold;
-  openFd = -1;
   armedFd = -1;
+  // A hook on another thread that read the descriptor writes to it before it is closed.
+  while (hooksRunning.load() != 0) {
+  }
   writeSpeakerTone(fd_, 0);
   ::close(fd_);
 }
@@ -101,7 +107,7 @@ void PcSpeaker::sound(std::int16_t frequency) {
   const platform::CaughtSignals::Hold hold;
   toneBeingWritten = true;
   const int fd = armedFd.load();
-  if (fd >= 0) writeSpeakerTone(fd, frequency);
+  if (fd >= 0 && !silenced.load()) writeSpeakerTone(fd, frequency);
   toneBeingWritten = false;
 }
 

@@ -113,6 +113,27 @@ TEST(CapturedAlsaTest, ABadDatePlaysTwoTicksOf1000HzThenAtOnceFourTicksOf500Hz) 
   EXPECT_EQ(tones[1].first + tones[1].length, static_cast<std::int64_t>(capture->samples.size()));
 }
 
+// Stopped during the tones for longer than their time and then continued, the run still lets the
+// device take both tones before it ends.
+TEST(CapturedAlsaTest, AStopDuringTheTonesLosesNoneOfThem) {
+  SKIP_WITHOUT_SOUND_LIBRARY();
+  const ScratchFolder folder;
+  const fs::path wav = folder.path() / "tones.wav";
+  RunOptions options;
+  options.environment = {folder.alsaConfig(captureConfig(wav))};
+  options.ownSession = true;
+  const ProcessResult run = runBinary(
+      "/bin/sh",
+      {"-c", "\"$0\" \"$1\" & p=$!; sleep 0.1; kill -STOP $p; sleep 1; kill -CONT $p; wait $p",
+       binaryUnderTest(), kBadDate},
+      options);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, kBadDateOutput);
+  const std::optional<Capture> capture = readWav(wav.string());
+  ASSERT_TRUE(capture.has_value()) << "the device got nothing";
+  EXPECT_EQ(measureTones(capture->samples, capture->rate).size(), 2U);
+}
+
 // Devices that cannot play: ALSA must stay quiet about them and nobody waits for the tones.
 class NoSoundCardTest : public ::testing::TestWithParam<const char*> {};
 

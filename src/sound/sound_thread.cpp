@@ -2,6 +2,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <mutex>
 
 namespace tolbrix::sound {
@@ -11,6 +12,14 @@ SoundThread::~SoundThread() {
     const std::lock_guard lock(mutex_);
     while (!done()) changed_.wait(mutex_);
   } else if (started_) {
+    {
+      // finish was not called: nothing more is to sound.
+      const std::lock_guard lock(mutex_);
+      closing_ = true;
+      dropped_ = true;
+      deadline_ = clock_.now();
+      changed_.notifyAll();
+    }
     ::pthread_join(thread_, nullptr);
   }
 }
@@ -63,11 +72,23 @@ void SoundThread::drop() {
   changed_.notifyAll();
 }
 
+// Waits, with mutex_ held, while `busy()` holds, for at most `budget` of time awake: a slice that
+// took far longer than asked was spent stopped (SIGSTOP, Ctrl-Z) and counts as one, so that a run
+// continued after a stop still gives the thread its time.
+template <typename Busy>
+void SoundThread::waitAwake(Time budget, Busy busy) {
+  constexpr Time kSlice = std::chrono::milliseconds(20);
+  Time counted{};
+  while (busy() && counted < budget) {
+    const Time before = monotonicNow();
+    changed_.waitFor(mutex_, std::min(kSlice, budget - counted));
+    counted += std::min(monotonicNow() - before, 2 * kSlice);
+  }
+}
+
 bool SoundThread::awaitOpened(Time deadline) {
   const std::lock_guard lock(mutex_);
-  while (state_ == State::opening) {
-    if (!changed_.waitFor(mutex_, deadline - clock_.now())) break;
-  }
+  waitAwake(deadline - clock_.now(), [this] { return state_ == State::opening; });
   return state_ == State::playing;
 }
 
@@ -78,11 +99,13 @@ void SoundThread::finish(Time deadline) {
     closing_ = true;
     deadline_ = deadline;
     changed_.notifyAll();
-    while (!done()) {
-      if (!changed_.waitFor(mutex_, deadline - clock_.now())) break;
-    }
+    waitAwake(deadline - clock_.now(), [this] { return !done(); });
     abandoned_ = !done();
-    if (abandoned_) cancelled_ = true;
+    if (abandoned_) {
+      // Whatever it is doing when it comes back, it is to stop.
+      cancelled_ = true;
+      dropped_ = true;
+    }
   }
   if (abandoned_) {
     ::pthread_detach(thread_);

@@ -54,6 +54,8 @@ class SoundThread {
   bool startThread();
   void playAll(ToneOutput& output, Pacer& pacer);
   void end(State state);
+  template <typename Busy>
+  void waitAwake(Time budget, Busy busy);
   [[nodiscard]] bool done() const { return state_ == State::silent || state_ == State::ended; }
 
   platform::Clock& clock_;

@@ -10,6 +10,11 @@ void SwitchedOutput::play(const ScheduledTone& tone, Pacer& pacer) {
   lastEnd_ = tone.end;
 }
 
+void SwitchedOutput::silence() {
+  switch_.quiet();
+  lastEnd_ = {};  // nothing sounds any more that finish would have to wait for
+}
+
 void SwitchedOutput::finish(Time deadline, Pacer& pacer) {
   pacer.sleepUntil(std::min(lastEnd_, deadline));
   switch_.quiet();

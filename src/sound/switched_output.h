@@ -27,7 +27,7 @@ class SwitchedOutput final : public ToneOutput {
 
   void play(const ScheduledTone& tone, Pacer& pacer) override;
   void finish(Time deadline, Pacer& pacer) override;
-  void silence() override { switch_.quiet(); }
+  void silence() override;
 
  private:
   ToneSwitch& switch_;

@@ -80,3 +80,25 @@ TEST_F(SwitchedOutputTest, DroppedTonesAreNotSwitchedOn) {
 
 }  // namespace
 }  // namespace tolbrix::sound
+
+namespace tolbrix::sound {
+namespace {
+
+// After the tones were dropped nothing sounds, so finishing must not wait for the dropped tone's
+// end (or for the deadline).
+TEST(SwitchedOutputDropTest, AfterASilenceFinishWaitsForNothing) {
+  testing::FakeClock clock;
+  std::atomic<bool> dropped = false;
+  Pacer pacer(clock, dropped);
+  RecordingSwitch toneSwitch(clock);
+  SwitchedOutput output(toneSwitch);
+  const Time now = clock.now();
+  output.play({1000, 100.0F, now, now + std::chrono::seconds(5)}, pacer);
+  output.silence();
+  output.finish(now + std::chrono::milliseconds(400), pacer);
+  EXPECT_EQ(clock.now(), now);
+  EXPECT_EQ(toneSwitch.what.back(), "quiet");
+}
+
+}  // namespace
+}  // namespace tolbrix::sound

@@ -6,6 +6,12 @@
 
 namespace tolbrix::sound {
 
+std::chrono::nanoseconds monotonicNow() {
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
 bool Condition::waitFor(Mutex& mutex, std::chrono::nanoseconds length) {
   if (length <= std::chrono::nanoseconds::zero()) return false;
   timespec until{};

@@ -23,6 +23,9 @@ class Mutex {
   pthread_mutex_t mutex_ = PTHREAD_MUTEX_INITIALIZER;
 };
 
+// CLOCK_MONOTONIC, which the condition's waits count on.
+std::chrono::nanoseconds monotonicNow();
+
 // Waits with the mutex held by the caller, on the monotonic clock.
 class Condition {
  public:

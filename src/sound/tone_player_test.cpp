@@ -1,6 +1,8 @@
 #include "sound/tone_player.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <limits>
@@ -103,6 +105,24 @@ TEST(TonePlayerTest, ALengthOfZeroSilencesAndDropsTheQueue) {
   EXPECT_EQ(calls[calls.size() - 2], "silence");
   EXPECT_EQ(calls.back(), "finish");
   EXPECT_EQ(p.clock.now(), before) << "dropped tones are not waited for";
+}
+
+// A player given up without finish still ends its thread: destroying it must not hang. In a
+// child process, so that a hang fails the test instead of holding the test run.
+TEST(TonePlayerLifetimeTest, DestroyingAPlayerThatWasNotFinishedEndsItsThread) {
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::alarm(5);
+    {
+      Player p;
+      p.player.soundTone(1000, 200, CallSite{}, p.fault);
+    }
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the destructor hung";
 }
 
 struct Request {
