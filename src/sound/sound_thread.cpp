@@ -86,20 +86,20 @@ void SoundThread::waitAwake(Time budget, Busy busy) {
   }
 }
 
-bool SoundThread::awaitOpened(Time deadline) {
+bool SoundThread::awaitOpened(Time budget) {
   const std::lock_guard lock(mutex_);
-  waitAwake(deadline - clock_.now(), [this] { return state_ == State::opening; });
+  waitAwake(budget, [this] { return state_ == State::opening; });
   return state_ == State::playing;
 }
 
-void SoundThread::finish(Time deadline) {
+void SoundThread::finish(Time deadline, Time grace) {
   if (!started_) return;
   {
     const std::lock_guard lock(mutex_);
     closing_ = true;
     deadline_ = deadline;
     changed_.notifyAll();
-    waitAwake(deadline - clock_.now(), [this] { return !done(); });
+    waitAwake(grace, [this] { return !done(); });
     abandoned_ = !done();
     if (abandoned_) {
       // Whatever it is doing when it comes back, it is to stop.

@@ -33,11 +33,12 @@ class SoundThread {
   void play(const ScheduledTone& tone);
   // Drops what has not sounded and silences the output.
   void drop();
-  // Waits, but not past `deadline`, while the output is being opened; true when one plays.
-  bool awaitOpened(Time deadline);
+  // Waits while the output is being opened, at most `budget` of time awake; true when one plays.
+  bool awaitOpened(Time budget);
   // Nothing more follows: the output sounds out until `deadline`, and the thread ends. Waits for
-  // that until `deadline` at the latest; a thread still busy then is abandoned.
-  void finish(Time deadline);
+  // that at most `grace` of time awake; a thread still busy then is abandoned. Time spent stopped
+  // does not count, so that a run continued after a stop still lets its output finish.
+  void finish(Time deadline, Time grace);
 
   [[nodiscard]] bool started() const { return started_; }
   // finish gave up on the thread: the process must end with _exit, leaving it behind.

@@ -17,10 +17,10 @@ void TonePlayer::queueTone(std::int16_t frequency, float ticks) {
 
 void TonePlayer::finish() {
   if (!thread_.started()) return;
-  const Time deadline = std::max(schedule_.lastEnd(), clock_.now()) + kGrace;
-  // Nothing to wait for when nothing can sound; the deadline bounds even the opening.
-  if (thread_.awaitOpened(deadline)) clock_.sleepUntil(schedule_.lastEnd());
-  thread_.finish(deadline);
+  const Time lastEnd = schedule_.lastEnd();
+  // Until the tones' end, unless the thread finds meanwhile that nothing can sound.
+  if (thread_.awaitOpened(lastEnd - clock_.now())) clock_.sleepUntil(lastEnd);
+  thread_.finish(std::max(lastEnd, clock_.now()) + kGrace, kGrace);
   schedule_.clear();
 }
 

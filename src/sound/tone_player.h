@@ -19,7 +19,8 @@ class TonePlayer final : public report::Speaker, public frame::ToneSession {
   TonePlayer(platform::Clock& clock, OutputOpener& opener)
       : clock_(clock), schedule_(clock), thread_(clock, opener) {}
 
-  // Waits until the last tone's end, then lets the output finish, giving up on it kGrace later.
+  // Waits until the last tone's end, then lets the output finish, giving up on it kGrace later
+  // (in time awake: a stop does not use it up).
   void finish() override;
   // Whether finish gave up on a sound thread stuck in the sound library; the process must then
   // end with _exit, which leaves the thread behind.
