@@ -31,15 +31,15 @@ struct Table {
 Table table;
 // Guards are made and ended on the main thread and on the sound thread; the handlers never take
 // this, they only read what a guard published with the signals held back.
-std::atomic_flag changing = ATOMIC_FLAG_INIT;
+std::atomic_flag tableBeingChanged = ATOMIC_FLAG_INIT;
 
 class Changing {
  public:
   Changing() {
-    while (changing.test_and_set(std::memory_order_acquire)) {
+    while (tableBeingChanged.test_and_set(std::memory_order_acquire)) {
     }
   }
-  ~Changing() { changing.clear(std::memory_order_release); }
+  ~Changing() { tableBeingChanged.clear(std::memory_order_release); }
   Changing(const Changing&) = delete;
   Changing& operator=(const Changing&) = delete;
 };
