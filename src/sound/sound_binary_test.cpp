@@ -124,7 +124,7 @@ TEST(CapturedAlsaTest, AStopDuringTheTonesLosesNoneOfThem) {
   options.ownSession = true;
   const ProcessResult run = runBinary(
       "/bin/sh",
-      {"-c", "\"$0\" \"$1\" & p=$!; sleep 0.1; kill -STOP $p; sleep 1; kill -CONT $p; wait $p",
+      {"-c", R"("$0" "$1" & p=$!; sleep 0.1; kill -STOP $p; sleep 1; kill -CONT $p; wait $p)",
        binaryUnderTest(), kBadDate},
       options);
   EXPECT_EQ(run.exitCode, 0) << run.err;
