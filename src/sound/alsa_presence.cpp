@@ -23,6 +23,7 @@ std::string_view textOf(const char* text) {
   return {text, length};
 }
 
+// NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): only text_'s first size_ + 1 are read
 class Path {
  public:
   explicit Path(const char* root) { add(root); }
@@ -38,7 +39,8 @@ class Path {
   [[nodiscard]] const char* c_str() const { return text_.data(); }
 
  private:
-  std::array<char, PATH_MAX> text_{};
+  // Left uninitialised: clearing 4 KiB for every path would cost more than the look itself.
+  std::array<char, PATH_MAX> text_;
   std::size_t size_ = 0;
 };
 
@@ -76,16 +78,14 @@ bool alsaMayFindADevice(const char* root, char* (*getenv)(const char*)) {
   for (const char* path : kSystemPaths) {
     if (exists(Path(root).add(path))) return true;
   }
+  const char* config = getenv("XDG_CONFIG_HOME");
   if (const char* home = getenv("HOME")) {
     if (exists(Path(root).add(home).add("/.asoundrc"))) return true;
-    if (getenv("XDG_CONFIG_HOME") == nullptr &&
-        exists(Path(root).add(home).add("/.config/alsa/asoundrc"))) {
+    if (config == nullptr && exists(Path(root).add(home).add("/.config/alsa/asoundrc"))) {
       return true;
     }
   }
-  if (const char* config = getenv("XDG_CONFIG_HOME")) {
-    if (exists(Path(root).add(config).add("/alsa/asoundrc"))) return true;
-  }
+  if (config != nullptr && exists(Path(root).add(config).add("/alsa/asoundrc"))) return true;
   return exists(Path(root).add("/dev/snd"));
 }
 
