@@ -23,9 +23,9 @@ std::string_view textOf(const char* text) {
   return {text, length};
 }
 
-// NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): only text_'s first size_ + 1 are read
 class Path {
  public:
+  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): only text_'s first size_ + 1 are read
   explicit Path(const char* root) { add(root); }
   Path& add(const char* part) { return add(textOf(part)); }
   Path& add(std::string_view part) {
