@@ -34,7 +34,10 @@ class Record final : public report::Console {
 
 class LineAnswerer {
  public:
-  LineAnswerer(report::LeapRule rule, Output& out) : out_(out) { state_.leapRule = rule; }
+  LineAnswerer(report::LeapRule rule, Output& out) : out_(out) {
+    report::fillTables(state_);
+    state_.leapRule = rule;
+  }
 
   // Takes what `block` holds of the current line, and answers the line if it ends there; a line
   // may come in many blocks. Returns how much of the block was used.
@@ -51,7 +54,7 @@ class LineAnswerer {
 
   // The line has ended: by a line feed, or at the end of the input.
   void answer(bool byLineFeed) {
-    report::fillTables(state_);
+    report::fillMonthLengths(state_);
     state_.dateArgument = tail_.text();
     report::Fault fault;
     const auto weekday = report::weekdayOfDate(state_, fault);

@@ -80,6 +80,9 @@ INSTANTIATE_TEST_SUITE_P(
                    kNotice + "\n" + kNotice + "\n" + kNotice + "\n"},
         FilterCase{"FatalLineGoesOn", "1/1/32768\n12/25/1990\n",
                    "Overflow in module TOLBRIX  at address 0001:002A\nA cold Tuesday\n"},
+        // A common year shortens February for its count; the next line still accepts the 29th.
+        FilterCase{"TwentyNinthOfFebruaryAfterACommonYear", "1/1/1901\n2/29/1901\n",
+                   "A cold Tuesday\nA cold Friday\n"},
         FilterCase{"CommandTailRules", "   1e1/5/1990\n", "A pleasant Friday\n"},
         FilterCase{"TextEndsAtNul", std::string("12/25/1990\0garbage\n", 19), "A cold Tuesday\n"},
         FilterCase{"TextEndsAtCarriageReturn", "12/25/1990\rX\n", "A cold Tuesday\n"},

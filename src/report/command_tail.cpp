@@ -7,19 +7,22 @@
 namespace tolbrix::report {
 namespace {
 
-// What each byte does to the tail: ends it (CR, NUL), or becomes itself plus a shift (a to z
-// become upper case). One lookup a byte keeps the loop short for the line filter.
+// What each byte becomes in the tail: a to z become upper case, CR and NUL (and, for an input
+// line, the line feed) become NUL, which ends it; every other byte stays itself. One lookup a byte
+// keeps the loop short for the line filter.
 struct ByteTable {
-  std::array<bool, 256> ends{};
-  std::array<char, 256> shift{};
+  std::array<char, 256> kept{};
 
-  constexpr ByteTable() {
-    ends['\r'] = true;
-    ends['\0'] = true;
-    for (int c = 'a'; c <= 'z'; ++c) shift[static_cast<std::size_t>(c)] = 'A' - 'a';
+  constexpr explicit ByteTable(bool line) {
+    for (int c = 0; c < 256; ++c) kept[static_cast<std::size_t>(c)] = static_cast<char>(c);
+    for (int c = 'a'; c <= 'z'; ++c)
+      kept[static_cast<std::size_t>(c)] = static_cast<char>(c - 'a' + 'A');
+    kept['\r'] = '\0';
+    if (line) kept['\n'] = '\0';
   }
 };
-constexpr ByteTable kBytes;
+constexpr ByteTable kWordBytes(false);
+constexpr ByteTable kLineBytes(true);
 
 // A word of the command line; counted here, since calling strlen for a few bytes costs a symbol
 // lookup on every run.
@@ -43,15 +46,14 @@ std::size_t CommandTail::take(std::string_view piece) {
   char* out = chars_.data() + size_;
   const std::size_t room = ended_ ? 0 : kMaxTailLength - size_;
   const char* const stop = static_cast<std::size_t>(last - p) < room ? last : p + room;
+  const ByteTable& bytes = kLine ? kLineBytes : kWordBytes;
   for (; p != stop; ++p) {
-    const char c = *p;
-    if (kLine && c == '\n') break;
-    const auto byte = static_cast<unsigned char>(c);
-    if (kBytes.ends[byte]) {
-      ended_ = true;
+    const char kept = bytes.kept[static_cast<unsigned char>(*p)];
+    if (kept == '\0') {
+      ended_ = !kLine || *p != '\n';
       break;
     }
-    *out++ = static_cast<char>(c + kBytes.shift[byte]);
+    *out++ = kept;
   }
   size_ = static_cast<std::size_t>(out - chars_.data());
   if (!kLine || (p != last && *p == '\n')) return static_cast<std::size_t>(p - first);

@@ -22,8 +22,12 @@ void reportBadDate(Console& console, Speaker& speaker, Fault& fault) {
 }  // namespace
 
 void fillTables(ProgramState& state) {
-  state.monthLength = kMonthLengths;
+  fillMonthLengths(state);
   state.dayName = kDayNames;
+}
+
+void fillMonthLengths(ProgramState& state) {
+  state.monthLength = kMonthLengths;
 }
 
 std::optional<std::int16_t> weekdayOfDate(ProgramState& state, Fault& fault) {

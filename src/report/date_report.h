@@ -58,6 +58,9 @@ inline constexpr std::string_view kBadDateNotice = "Illegal date !.... specify M
 
 // The start values of `monthLength` and `dayName`.
 void fillTables(ProgramState& state);
+// The start values of `monthLength` alone: a count sets February's length for its year, so a
+// state that answers many dates refills these before each one; the names never change.
+void fillMonthLengths(ProgramState& state);
 
 // Reads `dateArgument` and counts its days: the `dayName` entry to print for a date; nothing for
 // a bad date, or when a run-time error went into `fault`.
