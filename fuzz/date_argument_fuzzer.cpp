@@ -27,6 +27,7 @@
 #include "report/fault.h"
 #include "report/program_state.h"
 #include "report/speaker.h"
+#include "testing/printable.h"
 
 namespace {
 
@@ -38,17 +39,8 @@ using tolbrix::report::RunTimeError;
 std::string_view currentTail;
 
 [[noreturn]] void broken(const char* what) {
-  std::fprintf(stderr, "invariant broken: %s\ncommand tail (%zu bytes): \"", what,
-               currentTail.size());
-  for (const char c : currentTail) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20 && byte < 0x7F && byte != '"' && byte != '\\') {
-      std::fputc(byte, stderr);
-    } else {
-      std::fprintf(stderr, "\\x%02X", byte);
-    }
-  }
-  std::fputs("\"\n", stderr);
+  std::fprintf(stderr, "invariant broken: %s\ncommand tail (%zu bytes): %s\n", what,
+               currentTail.size(), tolbrix::testing::quoted(currentTail).c_str());
   std::abort();
 }
 

@@ -18,22 +18,15 @@
 #include "report/command_tail.h"
 #include "report/date_report.h"
 #include "report/speaker.h"
+#include "testing/printable.h"
 
 namespace {
 
 using tolbrix::frame::ExitCode;
 
 [[noreturn]] void broken(const char* what, std::string_view line) {
-  std::fprintf(stderr, "invariant broken: %s\nline (%zu bytes): \"", what, line.size());
-  for (const char c : line) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20 && byte < 0x7F && byte != '"' && byte != '\\') {
-      std::fputc(byte, stderr);
-    } else {
-      std::fprintf(stderr, "\\x%02X", byte);
-    }
-  }
-  std::fputs("\"\n", stderr);
+  std::fprintf(stderr, "invariant broken: %s\nline (%zu bytes): %s\n", what, line.size(),
+               tolbrix::testing::quoted(line).c_str());
   std::abort();
 }
 
