@@ -6,16 +6,23 @@
 
 namespace tolbrix::platform {
 
-Time SteadyClock::now() {
+Time monotonicNow() {
   timespec ts{};
   ::clock_gettime(CLOCK_MONOTONIC, &ts);
   return std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec);
 }
 
-void SteadyClock::sleepUntil(Time when) {
+timespec toTimespec(Time when) {
   const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(when);
-  const timespec ts{static_cast<time_t>(seconds.count()),
-                    static_cast<long>((when - seconds).count())};
+  return {static_cast<time_t>(seconds.count()), static_cast<long>((when - seconds).count())};
+}
+
+Time SteadyClock::now() {
+  return monotonicNow();
+}
+
+void SteadyClock::sleepUntil(Time when) {
+  const timespec ts = toTimespec(when);
   while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
   }
 }

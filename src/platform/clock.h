@@ -1,5 +1,7 @@
 #pragma once
 
+#include <time.h>
+
 #include <chrono>
 
 namespace tolbrix::platform {
@@ -21,6 +23,10 @@ class Clock {
 };
 
 // CLOCK_MONOTONIC, the clock std::chrono::steady_clock counts on Linux.
+Time monotonicNow();
+// `when` as the calls that wait until a CLOCK_MONOTONIC time take it.
+timespec toTimespec(Time when);
+
 class SteadyClock final : public Clock {
  public:
   Time now() override;

@@ -28,6 +28,15 @@ std::atomic<bool> silenced{false};
 std::atomic<bool> toneBeingWritten{false};
 std::atomic<int> hooksRunning{0};
 
+// Sets the speaker behind `fd` to `frequency` Hz, 0 for off. Async-signal-safe.
+bool writeSpeakerTone(int fd, int frequency) {
+  input_event event{};
+  event.type = EV_SND;
+  event.code = SND_TONE;
+  event.value = frequency;
+  return ::write(fd, &event, sizeof event) == static_cast<ssize_t>(sizeof event);
+}
+
 void turnOff() {
   ++hooksRunning;
   if (const int fd = armedFd.load(); fd >= 0) {
@@ -77,14 +86,6 @@ bool isToneDevice(int fd) {
   struct stat status {};
   if (::fstat(fd, &status) != 0 || !S_ISCHR(status.st_mode)) return false;
   return reportsBit<EV_CNT>(fd, 0, EV_SND) && reportsBit<SND_CNT>(fd, EV_SND, SND_TONE);
-}
-
-bool writeSpeakerTone(int fd, int frequency) {
-  input_event event{};
-  event.type = EV_SND;
-  event.code = SND_TONE;
-  event.value = frequency;
-  return ::write(fd, &event, sizeof event) == static_cast<ssize_t>(sizeof event);
 }
 
 PcSpeaker::PcSpeaker(int fd) : fd_(fd), signals_({&turnOff, &arm}) {

@@ -11,9 +11,6 @@ namespace tolbrix::sound {
 // SND_TONE): anything else must not be written input events to.
 bool isToneDevice(int fd);
 
-// Sets the speaker behind `fd` to `frequency` Hz, 0 for off. Async-signal-safe.
-bool writeSpeakerTone(int fd, int frequency);
-
 // The PC speaker through the kernel's input device, set to a frequency or off. It would go on
 // sounding after the process is gone, so while it is open a signal that ends or stops the
 // process turns it off first.

@@ -24,7 +24,7 @@ SoundThread::~SoundThread() {
   }
 }
 
-bool SoundThread::startThread() {
+void SoundThread::startThread() {
   // Blocked here, every signal stays blocked on the new thread from its first instruction on.
   sigset_t all;
   sigset_t previous;
@@ -33,7 +33,6 @@ bool SoundThread::startThread() {
   started_ = ::pthread_create(&thread_, nullptr, &SoundThread::run, this) == 0;
   ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
   if (!started_) state_ = State::silent;
-  return started_;
 }
 
 bool SoundThread::begin() {
@@ -53,7 +52,7 @@ bool SoundThread::begin() {
 
 void SoundThread::play(const ScheduledTone& tone) {
   const std::lock_guard lock(mutex_);
-  if (!started_ || state_ == State::silent || state_ == State::ended) return;
+  if (!started_ || done()) return;
   if (count_ == kCapacity) {
     // The thread is still opening the output: the oldest tone is past by now anyway.
     first_ = (first_ + 1) % kCapacity;
@@ -80,9 +79,9 @@ void SoundThread::waitAwake(Time budget, Busy busy) {
   constexpr Time kSlice = std::chrono::milliseconds(20);
   Time counted{};
   while (busy() && counted < budget) {
-    const Time before = monotonicNow();
-    changed_.waitFor(mutex_, std::min(kSlice, budget - counted));
-    counted += std::min(monotonicNow() - before, 2 * kSlice);
+    const Time before = platform::monotonicNow();
+    changed_.waitUntil(mutex_, before + std::min(kSlice, budget - counted));
+    counted += std::min(platform::monotonicNow() - before, 2 * kSlice);
   }
 }
 

@@ -52,7 +52,7 @@ class SoundThread {
 
   static void* run(void* self);
   void serve();
-  bool startThread();
+  void startThread();
   void playAll(ToneOutput& output, Pacer& pacer);
   void end(State state);
   template <typename Busy>

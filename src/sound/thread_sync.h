@@ -2,7 +2,7 @@
 
 #include <pthread.h>
 
-#include <chrono>
+#include "platform/clock.h"
 
 namespace tolbrix::sound {
 
@@ -23,9 +23,6 @@ class Mutex {
   pthread_mutex_t mutex_ = PTHREAD_MUTEX_INITIALIZER;
 };
 
-// CLOCK_MONOTONIC, which the condition's waits count on.
-std::chrono::nanoseconds monotonicNow();
-
 // Waits with the mutex held by the caller, on the monotonic clock.
 class Condition {
  public:
@@ -34,8 +31,8 @@ class Condition {
   Condition& operator=(const Condition&) = delete;
 
   void wait(Mutex& mutex) { ::pthread_cond_wait(&condition_, mutex.native()); }
-  // Waits at most `length`; false once it has passed. Spurious wake-ups return true.
-  bool waitFor(Mutex& mutex, std::chrono::nanoseconds length);
+  // Waits at most until `when` on platform::monotonicNow()'s clock; may wake before it.
+  void waitUntil(Mutex& mutex, platform::Time when);
   void notifyAll() { ::pthread_cond_broadcast(&condition_); }
 
  private:
