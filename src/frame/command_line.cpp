@@ -63,9 +63,8 @@ ExitCode refuse(std::string_view problem, Output& errors) {
   return ExitCode::unusable;
 }
 
-}  // namespace
-
-const std::string_view kHelpText =
+// The usage text of --help and the line of --version.
+constexpr std::string_view kHelpText =
     "Usage: tolbrix [--gregorian] MM/DD/YYYY\n"
     "  or:  tolbrix [--gregorian] -f FILE\n"
     "Name the day of the week of a date, with a word or two for the season of its month.\n"
@@ -86,7 +85,9 @@ const std::string_view kHelpText =
     "\n"
     "Full documentation: man tolbrix\n";
 
-const std::string_view kVersionText = "tolbrix " TOLBRIX_VERSION "\n";
+constexpr std::string_view kVersionText = "tolbrix " TOLBRIX_VERSION "\n";
+
+}  // namespace
 
 Invocation readCommandLine(std::span<const char* const> words) {
   Invocation invocation;
@@ -95,14 +96,12 @@ Invocation readCommandLine(std::span<const char* const> words) {
     invocation.dateWords = words;
     return invocation;
   }
-  {
-    const std::string_view first = wordAt(words, 0);
-    if (first == "--help") return only(Invocation::Action::help);
-    if (first == "--version") return only(Invocation::Action::version);
-  }
+  const std::string_view first = wordAt(words, 0);
+  if (first == "--help") return only(Invocation::Action::help);
+  if (first == "--version") return only(Invocation::Action::version);
   std::size_t at = 0;
   auto rule = report::LeapRule::own;
-  if (!words.empty() && wordAt(words, 0) == "--gregorian") {
+  if (first == "--gregorian") {
     rule = report::LeapRule::gregorian;
     at = 1;
   }

@@ -24,10 +24,6 @@ struct Invocation {
 
 Invocation readCommandLine(std::span<const char* const> words);
 
-// The usage text of --help and the line of --version.
-extern const std::string_view kHelpText;
-extern const std::string_view kVersionText;
-
 // Runs what `words` (the words after the program's name) ask for: the single date through the
 // run-time frame, the line filter over FILE, the help or the version.
 ExitCode runCommandLine(std::span<const char* const> words, RunSystem& system, InputOpener& inputs);

@@ -66,7 +66,7 @@ class LineAnswerer {
     } else {
       record.printText(report::kBadDateNotice);
     }
-    record.printText(byLineFeed && endsInReturn_ ? "\r\n" : "\n");
+    record.printText(byLineFeed && endsInReturn_ ? report::Console::kLineEnd : "\n");
     out_.printText(record.text());
     tail_.clear();
     started_ = false;

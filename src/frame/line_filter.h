@@ -9,6 +9,9 @@
 
 namespace tolbrix::frame {
 
+// Says on `errors` that the file `name` cannot be used, and why: "tolbrix: NAME: reason".
+ExitCode refuseFile(std::string_view name, int error, Output& errors);
+
 // Answers each line of `input` with one line on `out`, as the single run would answer that line
 // given as its argument, without its empty lines: the sentence, the bad-date notice, or the fatal
 // report's line; a fatal line does not end the run. No tone sounds, nothing waits for a key.
@@ -18,9 +21,6 @@ namespace tolbrix::frame {
 //
 // 0 at the end of the input, 2 when it cannot be read (`name` and the reason on `errors`, after
 // the answers to the lines before), 255 when `out` cannot be written (reading stops).
-// Says on `errors` that the file `name` cannot be used, and why: "tolbrix: NAME: reason".
-ExitCode refuseFile(std::string_view name, int error, Output& errors);
-
 ExitCode runLineFilter(ByteInput& input, std::string_view name, report::LeapRule rule, Output& out,
                        Output& errors);
 

@@ -32,9 +32,12 @@ constexpr MessageNumber messageOf(report::RunTimeError error) {
 constexpr bool isStartUpFailure(MessageNumber number) {
   return number >= MessageNumber::requiresDos;
 }
-// Run-time errors and fatal conditions carry the module part and the address.
+// Below this, run-time errors and fatal conditions: the report carries the module part and the
+// address.
+inline constexpr std::uint16_t kFirstWithoutModule = 0x9400;
+
 constexpr bool carriesModulePart(MessageNumber number) {
-  return static_cast<std::uint16_t>(number) < 0x9400;
+  return static_cast<std::uint16_t>(number) < kFirstWithoutModule;
 }
 
 struct CatalogueEntry {

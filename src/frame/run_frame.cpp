@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "frame/fatal_report.h"
+#include "report/command_tail.h"
 #include "report/date_report.h"
 
 namespace tolbrix::frame {
@@ -18,10 +19,11 @@ ExitCode endAfterWrites(int error, Output& errors) {
 
 ExitCode RunFrame::startRun(std::span<const char* const> words, report::LeapRule rule) {
   // The text store and the tone queue are fixed in size, so the start has nothing to reserve.
-  textStore_ = report::commandTail(words);
-  state_.leapRule = rule;
+  const report::CommandTail textStore = report::commandTail(words);
+  report::ProgramState state;
+  state.leapRule = rule;
   report::Fault fault;
-  report::runDateReport(state_, textStore_.text(), system_.console, system_.speaker, fault);
+  report::runDateReport(state, textStore.text(), system_.console, system_.speaker, fault);
   if (const auto& raised = fault.raised()) return raiseFatalError(raised->error, raised->site);
   return endRun();
 }

@@ -6,7 +6,6 @@
 #include "frame/output.h"
 #include "frame/terminal.h"
 #include "frame/tone_session.h"
-#include "report/command_tail.h"
 #include "report/fault.h"
 #include "report/program_state.h"
 #include "report/speaker.h"
@@ -20,7 +19,7 @@ enum class ExitCode : int { success = 0, unusable = 2, lowerLayerFailure = 255 }
 // What a run needs of the system; main wires the real ones, tests fakes.
 struct RunSystem {
   Output& console;  // standard output: everything the program writes
-  Output& errors;   // standard error: only the frame's own write-error notice
+  Output& errors;   // standard error: the notices about the run itself (write, usage, file)
   report::Speaker& speaker;
   ToneSession& tones;
   Terminal& terminal;
@@ -51,8 +50,6 @@ class RunFrame {
   void keyPrompt();
 
   RunSystem& system_;
-  report::CommandTail textStore_;
-  report::ProgramState state_;
   MessageNumber errorCode_ = MessageNumber::none;
 };
 

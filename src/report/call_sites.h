@@ -4,7 +4,7 @@
 
 // The addresses of the calls that can fail, as the fatal report shows them. They are part of the
 // program's output: scripts and the manual quote them, so they never change. Segment 0001 is the
-// date reader, 0002 the day count, 0003 the report; the frame's own are in frame/run_frame.h.
+// date reader, 0002 the day count, 0003 the report.
 namespace tolbrix::report::site {
 
 // The date reader. Only these can fail for an argument from the command line.

@@ -1,6 +1,5 @@
 #include "report/command_tail.h"
 
-#include <algorithm>
 #include <array>
 #include <cstring>
 

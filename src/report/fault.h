@@ -5,7 +5,8 @@
 
 namespace tolbrix::report {
 
-// The run-time errors a step can raise; the value is the error's number.
+// The run-time errors the fatal report knows; the value is the error's number. Out of memory
+// has its number and text, though with all storage fixed in size no step raises it.
 enum class RunTimeError : std::uint16_t {
   illegalFunctionCall = 5,
   overflow = 6,

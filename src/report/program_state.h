@@ -14,7 +14,7 @@ enum class LeapRule {
 
 // Every variable of the date report, alive for the whole run.
 struct ProgramState {
-  std::string_view dateArgument;  // the command tail; its text lives in the frame's text store
+  std::string_view dateArgument;  // the command tail; its text lives in the caller's CommandTail
   bool badDate = false;
   std::int16_t month = 0;
   std::int16_t day = 0;

@@ -22,10 +22,7 @@ template <typename Whole>
 Whole roundToWhole(double value, CallSite site, Fault& fault) {
   // NaN and the far values fail the first test.
   if (value > -kFar && value < kFar) {
-    const auto truncated = static_cast<std::int64_t>(value);
-    // Most values are whole already: nothing to round.
-    const std::int64_t rounded =
-        static_cast<double>(truncated) == value ? truncated : roundHalfToEven(value);
+    const std::int64_t rounded = roundHalfToEven(value);
     if (rounded >= std::numeric_limits<Whole>::min() &&
         rounded <= std::numeric_limits<Whole>::max()) {
       return static_cast<Whole>(rounded);
