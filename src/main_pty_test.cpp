@@ -1,21 +1,16 @@
 // The real binary on a pseudo-terminal: the key prompt after a fatal report, and the terminal put
 // back on every way out of the wait.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <termios.h>
-#include <unistd.h>
 
 #include <csignal>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
-#include "sound/alsa_library.h"
 #include "testing/captured_tones.h"
 #include "testing/pty_session.h"
 #include "testing/run_binary.h"
+#include "testing/sound_setup.h"
 
 namespace {
 
@@ -138,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndingSignalTest, ::testing::ValuesIn(endingSi
                                                   : "RT" + std::to_string(signal.param);
                          });
 
-void expectStoppedThenContinued(PtySession& session, int stop) {
+void expectStopped(PtySession& session, int stop) {
   const auto stopped = session.nextEvent();
   ASSERT_TRUE(stopped.has_value());
   ASSERT_EQ(stopped->describe(), (JobEvent{JobEvent::Kind::stopped, stop}.describe()));
@@ -147,7 +142,7 @@ void expectStoppedThenContinued(PtySession& session, int stop) {
 TEST_F(KeyWaitTest, StoppedFromOutsideItPutsTheTerminalBackAndWaitsAgainWhenContinued) {
   ASSERT_NO_FATAL_FAILURE(startWaiting());
   session_->signal(SIGTSTP);
-  ASSERT_NO_FATAL_FAILURE(expectStoppedThenContinued(*session_, SIGTSTP));
+  ASSERT_NO_FATAL_FAILURE(expectStopped(*session_, SIGTSTP));
   const auto whileStopped = session_->settingsNow();
   ASSERT_TRUE(whileStopped.has_value());
   EXPECT_EQ(settingsDifference(session_->settingsBefore(), *whileStopped), "");
@@ -171,7 +166,7 @@ TEST_F(KeyWaitTest, StoppedFromOutsideItPutsTheTerminalBackAndWaitsAgainWhenCont
 TEST_F(KeyWaitTest, AfterAnUncatchableStopAndTheShellsModesItWaitsKeyByKeyAgain) {
   ASSERT_NO_FATAL_FAILURE(startWaiting());
   session_->signal(SIGSTOP);
-  ASSERT_NO_FATAL_FAILURE(expectStoppedThenContinued(*session_, SIGSTOP));
+  ASSERT_NO_FATAL_FAILURE(expectStopped(*session_, SIGSTOP));
   termios shells = session_->settingsBefore();
   shells.c_cc[VERASE] = 0x08;  // a shell's own modes, told apart from the first ones
   session_->setSettings(shells);
@@ -239,26 +234,19 @@ INSTANTIATE_TEST_SUITE_P(
 // With a device that plays, the bell (the last resort) stays silent: the terminal gets the
 // bytes of the notice and no BEL, and the device gets the tones.
 TEST(SoundOrderTest, AWorkingDeviceIsUsedBeforeTheTerminalsBell) {
-  if (!tolbrix::sound::loadAlsaLibrary() && std::getenv("TOLBRIX_REQUIRE_ALSA") == nullptr) {
-    GTEST_SKIP() << "libasound.so.2 is not installed (Debian: libasound2)";
+  if (const std::string why = tolbrix::testing::reasonToSkipWithoutSoundLibrary(); !why.empty()) {
+    GTEST_SKIP() << why;
   }
-  namespace fs = std::filesystem;
-  const fs::path folder =
-      fs::path(::testing::TempDir()) / ("tolbrix_bell_" + std::to_string(::getpid()));
-  fs::create_directories(folder);
-  const fs::path wav = folder / "tones.wav";
-  std::ofstream(folder / "asound.conf")
-      << "pcm.!default { type file slave.pcm { type null } file \"" << wav.string()
-      << "\" format \"wav\" }\n";
+  const tolbrix::testing::ScratchFolder folder;
+  const auto wav = folder.path() / "tones.wav";
   PtySession session(binaryUnderTest(), {"13/01/1990"},
-                     {.environment = {"ALSA_CONFIG_PATH=" + (folder / "asound.conf").string()}});
+                     {.environment = {folder.alsaConfig(tolbrix::testing::captureConfig(wav))}});
   const PtyResult result = session.finish();
   EXPECT_EQ(endOf(result), "exited with 0");
   EXPECT_EQ(result.out, "\r\nIllegal date !.... specify MM/DD/YYYY\r\n\r\n") << "a BEL rang";
   const auto capture = readWav(wav.string());
   ASSERT_TRUE(capture.has_value());
   EXPECT_EQ(measureTones(capture->samples, capture->rate).size(), 2U);
-  fs::remove_all(folder);
 }
 
 }  // namespace

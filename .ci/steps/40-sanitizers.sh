@@ -3,9 +3,7 @@
 # packages: cmake g++ libgtest-dev libasound2 clang-16 libclang-rt-16-dev
 set -euo pipefail
 clang=$(command -v clang++-16 || command -v clang++)
-# The tests send SIGSEGV, SIGBUS and SIGFPE to check the program's own handling of them, which
-# AddressSanitizer's handlers for real faults would take over.
-export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:handle_segv=0:handle_sigbus=0:handle_sigfpe=0
+# The tests' ASAN_OPTIONS come with them from the sanitizer build (CMakeLists.txt).
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 for compiler in g++ "$clang"; do
   build=build-ci-sanitize-$(basename "$compiler")

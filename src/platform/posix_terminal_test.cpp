@@ -75,6 +75,16 @@ bool readsKeyByKey(int fd) {
   return ::tcgetattr(fd, &now) == 0 && (now.c_lflag & ICANON) == 0;
 }
 
+// Whether `terminal` comes to read key by key within the tests' patience.
+bool awaitKeyByKey(int terminal) {
+  const auto deadline = std::chrono::steady_clock::now() + testing::kPatience;
+  while (!readsKeyByKey(terminal)) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(2ms);
+  }
+  return true;
+}
+
 // Plays the user: once the wait has begun, does `act`; gives up the whole test binary if the wait
 // does not end soon after, so that a broken wait fails instead of hanging.
 class User {
@@ -89,11 +99,7 @@ class User {
 
  private:
   void play(int slave, const std::function<void()>& act) {
-    const auto deadline = std::chrono::steady_clock::now() + testing::kPatience;
-    while (!readsKeyByKey(slave) && std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(2ms);
-    }
-    if (!readsKeyByKey(slave)) return;  // the wait never began; the test sees acted() false
+    if (!awaitKeyByKey(slave)) return;  // the wait never began; the test sees acted() false
     acted_ = true;
     act();
     const auto patience = std::chrono::steady_clock::now() + testing::kPatience;
@@ -286,12 +292,6 @@ TEST_F(DispositionTest, AnIgnoredHangUpStaysIgnoredAndEverythingComesBackAfterTh
   expectSettingsPutBack();
 }
 
-}  // namespace
-}  // namespace tolbrix::platform
-
-namespace tolbrix::platform {
-namespace {
-
 // --- Two runs waiting on one terminal ---
 
 // Tells the test that the pause has begun, then holds it until the test lets it go on.
@@ -326,15 +326,6 @@ void expectEndedBySigterm(pid_t child) {
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFSIGNALED(status));
   EXPECT_EQ(WTERMSIG(status), SIGTERM);
-}
-
-bool awaitKeyByKey(int terminal) {
-  const auto deadline = std::chrono::steady_clock::now() + testing::kPatience;
-  while (!readsKeyByKey(terminal)) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(2ms);
-  }
-  return true;
 }
 
 // The second run finds the first one's wait settings; the first ends and puts the terminal back

@@ -133,12 +133,6 @@ TEST(DateReaderTest, ChecksTheDayAgainstTheTableAsItStands) {
   EXPECT_TRUE(state.badDate);
 }
 
-}  // namespace
-}  // namespace tolbrix::report
-
-namespace tolbrix::report {
-namespace {
-
 struct Outcome {
   bool badDate;
   std::int16_t month;

@@ -2,10 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "testing/sound_setup.h"
 
 namespace tolbrix::sound {
 namespace {
@@ -43,11 +44,10 @@ TEST(LoadAlsaLibraryTest, NoLibraryOrAnotherLibraryIsNotUsed) {
 // The machine's own library, where it has one; CI sets TOLBRIX_REQUIRE_ALSA=1 so that its
 // absence there is a failure, not a skip.
 TEST(LoadAlsaLibraryTest, TheSystemsSoundLibraryHasEveryFunction) {
-  const bool present = loadAlsaLibrary().has_value();
-  if (!present && std::getenv("TOLBRIX_REQUIRE_ALSA") == nullptr) {
-    GTEST_SKIP() << kAlsaLibraryName << " is not installed (Debian: libasound2)";
+  if (const std::string why = testing::reasonToSkipWithoutSoundLibrary(); !why.empty()) {
+    GTEST_SKIP() << why;
   }
-  EXPECT_TRUE(present) << kAlsaLibraryName;
+  EXPECT_TRUE(loadAlsaLibrary().has_value()) << kAlsaLibraryName;
 }
 
 }  // namespace

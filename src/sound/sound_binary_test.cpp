@@ -2,7 +2,6 @@
 // that no configuration can change the exit status or hold the run.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,7 +9,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "report/speaker.h"
@@ -18,6 +16,7 @@
 #include "sound/pc_speaker.h"
 #include "testing/captured_tones.h"
 #include "testing/run_binary.h"
+#include "testing/sound_setup.h"
 
 namespace tolbrix::testing {
 namespace {
@@ -31,39 +30,10 @@ constexpr const char* kBadDateOutput = "\r\nIllegal date !.... specify MM/DD/YYY
 // Both tones: 6 ticks.
 constexpr double kTonesSeconds = 6 / kTicksPerSecond;
 
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::string pattern = (fs::temp_directory_path() / "tolbrix-sound-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~ScratchFolder() { fs::remove_all(path_); }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-  // Writes an ALSA configuration and gives the variable that makes ALSA read only it.
-  [[nodiscard]] std::string alsaConfig(const std::string& text) const {
-    const fs::path file = path_ / "asound.conf";
-    std::ofstream(file) << text;
-    return "ALSA_CONFIG_PATH=" + file.string();
-  }
-  [[nodiscard]] fs::path path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-std::string captureConfig(const fs::path& wav) {
-  return "pcm.!default {\n  type file\n  slave.pcm { type null }\n  file \"" + wav.string() +
-         "\"\n  format \"wav\"\n}\n";
-}
-
-// The tests below need the sound library itself; CI sets TOLBRIX_REQUIRE_ALSA=1 so that its
-// absence fails there instead of skipping.
-#define SKIP_WITHOUT_SOUND_LIBRARY()                                               \
-  if (!sound::loadAlsaLibrary() && std::getenv("TOLBRIX_REQUIRE_ALSA") == nullptr) \
-  GTEST_SKIP() << sound::kAlsaLibraryName << " is not installed (Debian: libasound2)"
+// The tests below need the sound library itself.
+#define SKIP_WITHOUT_SOUND_LIBRARY()                                                    \
+  if (const std::string why = testing::reasonToSkipWithoutSoundLibrary(); !why.empty()) \
+  GTEST_SKIP() << why
 
 // In a session of its own, so that no bell can stand in for the device under test.
 ProcessResult runTolbrix(const std::string& argument, const std::vector<std::string>& env) {
@@ -177,8 +147,9 @@ TEST_P(HostileSoundSetupTest, NeitherChangesTheExitStatusNorHoldsTheRun) {
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.out, kBadDateOutput);
   EXPECT_EQ(run.err, "");
-  // At most half a second after the tones' end (one tick of lead-in, six of tones), and far
-  // from the 20 s at which the runner would kill a run that hangs.
+  // The run gives the sound thread 0.4 s after the tones' end (one tick of lead-in, six of
+  // tones), about 0.8 s in all; 2 s leaves room for a loaded machine, far from the 20 s at which
+  // the runner would kill a run that hangs.
   EXPECT_LT(run.elapsed, 2s);
   // The notice comes while the tones' time runs, not after a device has been waited for.
   EXPECT_LT(run.firstOutput, run.elapsed - 200ms);

@@ -78,25 +78,13 @@ TEST_F(SwitchedOutputTest, DroppedTonesAreNotSwitchedOn) {
   EXPECT_EQ(toneSwitch.what, std::vector<std::string>{"quiet"});
 }
 
-}  // namespace
-}  // namespace tolbrix::sound
-
-namespace tolbrix::sound {
-namespace {
-
 // After the tones were dropped nothing sounds, so finishing must not wait for the dropped tone's
 // end (or for the deadline).
-TEST(SwitchedOutputDropTest, AfterASilenceFinishWaitsForNothing) {
-  testing::FakeClock clock;
-  std::atomic<bool> dropped = false;
-  Pacer pacer(clock, dropped);
-  RecordingSwitch toneSwitch(clock);
-  SwitchedOutput output(toneSwitch);
-  const Time now = clock.now();
-  output.play({1000, 100.0F, now, now + std::chrono::seconds(5)}, pacer);
+TEST_F(SwitchedOutputTest, AfterASilenceFinishWaitsForNothing) {
+  output.play(tone(1000, milliseconds(0), milliseconds(5000)), pacer);
   output.silence();
-  output.finish(now + std::chrono::milliseconds(400), pacer);
-  EXPECT_EQ(clock.now(), now);
+  output.finish(origin + milliseconds(400), pacer);
+  EXPECT_EQ(clock.now(), origin);
   EXPECT_EQ(toneSwitch.what.back(), "quiet");
 }
 

@@ -22,12 +22,6 @@ struct FakeSystem {
   [[nodiscard]] bool sawEvent(const std::string& event) const {
     return std::find(log.events.begin(), log.events.end(), event) != log.events.end();
   }
-  // Where the first event starting with `prefix` stands; the log's size when there is none.
-  [[nodiscard]] std::ptrdiff_t positionOf(const std::string& prefix) const {
-    return std::find_if(log.events.begin(), log.events.end(),
-                        [&](const std::string& e) { return e.starts_with(prefix); }) -
-           log.events.begin();
-  }
 
   EventLog log;
   FakeOutput console{&log};

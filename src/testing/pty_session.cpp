@@ -18,12 +18,12 @@
 #include <stdexcept>
 #include <thread>
 
+#include "testing/run_binary.h"
+
 namespace tolbrix::testing {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-extern "C" char** environ;
 
 std::array<int, 2> makePipe() {
   std::array<int, 2> ends{};
@@ -231,8 +231,7 @@ void PtySession::startLeader(const std::string& program, const std::vector<std::
   plan.argv.push_back(const_cast<char*>(program.c_str()));
   for (const std::string& word : arguments) plan.argv.push_back(const_cast<char*>(word.c_str()));
   plan.argv.push_back(nullptr);
-  environment_ = options.environment;
-  for (char** entry = environ; *entry != nullptr; ++entry) environment_.emplace_back(*entry);
+  environment_ = mergedEnvironment(options.environment);
   for (std::string& entry : environment_) plan.envp.push_back(entry.data());
   plan.envp.push_back(nullptr);
 

@@ -21,19 +21,6 @@ extern char** environ;
 namespace tolbrix::testing {
 namespace {
 
-std::vector<std::string> mergedEnvironment(const std::vector<std::string>& overrides) {
-  std::vector<std::string> merged;
-  for (char** entry = environ; *entry != nullptr; ++entry) {
-    const std::string_view text(*entry);
-    const std::string_view nameAndSign = text.substr(0, text.find('=') + 1);
-    bool overridden = false;
-    for (const std::string& o : overrides) overridden = overridden || o.starts_with(nameAndSign);
-    if (!overridden) merged.emplace_back(text);
-  }
-  merged.insert(merged.end(), overrides.begin(), overrides.end());
-  return merged;
-}
-
 std::vector<char*> pointersTo(std::vector<std::string>& texts) {
   std::vector<char*> pointers;
   for (std::string& text : texts) pointers.push_back(text.data());
@@ -112,6 +99,19 @@ void addStandardOutput(posix_spawn_file_actions_t& actions, StandardOutput outpu
 }
 
 }  // namespace
+
+std::vector<std::string> mergedEnvironment(const std::vector<std::string>& overrides) {
+  std::vector<std::string> merged;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string_view text(*entry);
+    const std::string_view nameAndSign = text.substr(0, text.find('=') + 1);
+    bool overridden = false;
+    for (const std::string& o : overrides) overridden = overridden || o.starts_with(nameAndSign);
+    if (!overridden) merged.emplace_back(text);
+  }
+  merged.insert(merged.end(), overrides.begin(), overrides.end());
+  return merged;
+}
 
 ProcessResult runBinary(const std::string& path, const std::vector<std::string>& arguments,
                         const RunOptions& options) {

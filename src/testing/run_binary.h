@@ -40,6 +40,9 @@ struct RunOptions {
   std::chrono::seconds patience{30};
 };
 
+// This process's environment with `overrides` ("NAME=value") in place of the entries they name.
+std::vector<std::string> mergedEnvironment(const std::vector<std::string>& overrides);
+
 #ifdef TOLBRIX_BUILT_BINARY
 // The program the end-to-end tests run: the one this build made, or the one TOLBRIX_BINARY names
 // (CI points it at the binary unpacked from the Debian package).
