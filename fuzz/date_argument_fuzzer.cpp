@@ -19,6 +19,7 @@
 
 #include "frame/fatal_report.h"
 #include "frame/message_catalogue.h"
+#include "report/call_sites.h"
 #include "report/command_tail.h"
 #include "report/console.h"
 #include "report/date_reader.h"
@@ -126,10 +127,11 @@ bool isUpperHex(char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
 }
 
-// The addresses a date argument can reach: the reader's own.
+// The addresses a date argument can reach: the reader's number readings.
 bool isReaderAddress(tolbrix::report::CallSite site) {
-  return site.segment == 0x0001 && (site.offset == 0x001B || site.offset == 0x0022 ||
-                                    site.offset == 0x0029 || site.offset == 0x002A);
+  namespace sites = tolbrix::report::site;
+  return site == sites::kMonth || site == sites::kDay || site == sites::kYearField ||
+         site == sites::kYear;
 }
 
 void checkFatalReport(const RaisedError& raised) {
