@@ -21,13 +21,13 @@
 #include "frame/message_catalogue.h"
 #include "report/call_sites.h"
 #include "report/command_tail.h"
-#include "report/console.h"
 #include "report/date_reader.h"
 #include "report/date_report.h"
 #include "report/day_count.h"
 #include "report/fault.h"
 #include "report/program_state.h"
 #include "report/speaker.h"
+#include "report/text_sink.h"
 #include "testing/printable.h"
 
 namespace {
@@ -49,7 +49,7 @@ void require(bool holds, const char* what) {
   if (!holds) broken(what);
 }
 
-class CapturedConsole final : public tolbrix::report::Console {
+class CapturedText final : public tolbrix::report::TextSink {
  public:
   void printText(std::string_view text) override { bytes.append(text); }
   std::string bytes;
@@ -138,12 +138,12 @@ void checkFatalReport(const RaisedError& raised) {
   namespace frame = tolbrix::frame;
   const frame::MessageNumber number = frame::messageOf(raised.error);
   require(isReaderAddress(raised.site), "a run-time error names one of the reader's addresses");
-  CapturedConsole console;
-  frame::writeFatalReport(console, number, raised.site);
+  CapturedText output;
+  frame::writeFatalReport(output, number, raised.site);
 
   const std::string expectedHead =
       "\r\n" + std::string(frame::messageText(number)) + " in module TOLBRIX  at address ";
-  const std::string_view report = console.bytes;
+  const std::string_view report = output.bytes;
   require(report.size() == expectedHead.size() + 11, "the fatal report has its length");
   require(report.starts_with(expectedHead), "the fatal report names the error and the module");
   const std::string_view address = report.substr(expectedHead.size(), 9);
@@ -211,18 +211,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // The whole report must tell the same outcome with the same bytes.
   ProgramState reportState;
-  CapturedConsole console;
+  CapturedText output;
   CapturedSpeaker speaker;
   Fault fault;
-  tolbrix::report::runDateReport(reportState, tail, console, speaker, fault);
+  tolbrix::report::runDateReport(reportState, tail, output, speaker, fault);
   if (error) {
     require(fault && fault.raised()->error == error->error && fault.raised()->site == error->site,
             "the report raises the same error at the same address");
-    require(console.bytes == "\r\n", "a run-time error leaves only the empty line");
+    require(output.bytes == "\r\n", "a run-time error leaves only the empty line");
     require(speaker.tones.empty(), "a run-time error sounds no tone");
   } else if (state.badDate) {
     require(!fault, "a bad date is no run-time error");
-    require(console.bytes == "\r\nIllegal date !.... specify MM/DD/YYYY\r\n\r\n",
+    require(output.bytes == "\r\nIllegal date !.... specify MM/DD/YYYY\r\n\r\n",
             "a bad date writes the notice");
     require(speaker.tones.size() == 2 &&
                 speaker.tones[0] == std::pair<std::int16_t, float>{1000, 2} &&
@@ -233,7 +233,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string sentence =
         "\r\nA " + std::string(kSeasonWords.at(static_cast<std::size_t>(state.month - 1))) + " " +
         std::string(weekday) + "\r\n";
-    require(console.bytes == sentence, "an accepted date writes the sentence");
+    require(output.bytes == sentence, "an accepted date writes the sentence");
     require(speaker.tones.empty(), "an accepted date sounds no tone");
   }
   currentTail = {};

@@ -65,17 +65,17 @@ std::string singleRunRecord(std::string_view line) {
   tolbrix::report::CommandTail tail;
   tail.append(line);
   tolbrix::report::ProgramState state;
-  CapturedOutput console;
+  CapturedOutput output;
   SilentSpeaker speaker;
   tolbrix::report::Fault fault;
-  tolbrix::report::runDateReport(state, tail.text(), console, speaker, fault);
+  tolbrix::report::runDateReport(state, tail.text(), output, speaker, fault);
   if (const auto& raised = fault.raised()) {
     CapturedOutput report;
     tolbrix::frame::writeReportLine(report, tolbrix::frame::messageOf(raised->error), raised->site);
     return report.bytes;
   }
   std::string record;
-  for (const char c : console.bytes) {
+  for (const char c : output.bytes) {
     if (c != '\r' && c != '\n') record += c;
   }
   return record;

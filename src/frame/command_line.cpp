@@ -121,16 +121,16 @@ ExitCode runCommandLine(std::span<const char* const> words, RunSystem& system,
   const Invocation invocation = readCommandLine(words);
   switch (invocation.action) {
     case Invocation::Action::help:
-      return writeAndEnd(system.console, kHelpText, system.errors);
+      return writeAndEnd(system.output, kHelpText, system.errors);
     case Invocation::Action::version:
-      return writeAndEnd(system.console, kVersionText, system.errors);
+      return writeAndEnd(system.output, kVersionText, system.errors);
     case Invocation::Action::usageError:
       return refuse(invocation.problem, system.errors);
     case Invocation::Action::filter: {
       int error = 0;
       ByteInput* input = inputs.open(invocation.file, error);
       if (input == nullptr) return refuseFile(invocation.file, error, system.errors);
-      return runLineFilter(*input, invocation.file, invocation.rule, system.console, system.errors);
+      return runLineFilter(*input, invocation.file, invocation.rule, system.output, system.errors);
     }
     case Invocation::Action::report:
       break;

@@ -6,33 +6,33 @@
 namespace tolbrix::frame {
 namespace {
 
-void printHex(report::Console& console, std::uint16_t value) {
+void printHex(report::TextSink& output, std::uint16_t value) {
   constexpr std::string_view kDigits = "0123456789ABCDEF";
   std::array<char, 4> digits{};
   for (std::size_t i = 0; i < digits.size(); ++i) {
     digits[digits.size() - 1 - i] = kDigits[(std::size_t{value} >> (4 * i)) & 0xFU];
   }
-  console.printText(std::string_view(digits.data(), digits.size()));
+  output.printText(std::string_view(digits.data(), digits.size()));
 }
 
 }  // namespace
 
-void writeReportLine(report::Console& console, MessageNumber number, report::CallSite site) {
-  console.printText(messageText(number));
+void writeReportLine(report::TextSink& output, MessageNumber number, report::CallSite site) {
+  output.printText(messageText(number));
   if (!carriesModulePart(number)) return;
-  console.printText(messageText(MessageNumber::in));
-  console.printText(messageText(MessageNumber::module));
-  console.printText(moduleName);
-  console.printText(messageText(MessageNumber::atAddress));
-  printHex(console, site.segment);
-  console.printText(":");
-  printHex(console, site.offset);
+  output.printText(messageText(MessageNumber::in));
+  output.printText(messageText(MessageNumber::module));
+  output.printText(moduleName);
+  output.printText(messageText(MessageNumber::atAddress));
+  printHex(output, site.segment);
+  output.printText(":");
+  printHex(output, site.offset);
 }
 
-void writeFatalReport(report::Console& console, MessageNumber number, report::CallSite site) {
-  console.printLine("");
-  writeReportLine(console, number, site);
-  if (!isStartUpFailure(number)) console.printLine("");
+void writeFatalReport(report::TextSink& output, MessageNumber number, report::CallSite site) {
+  output.printLine("");
+  writeReportLine(output, number, site);
+  if (!isStartUpFailure(number)) output.printLine("");
 }
 
 }  // namespace tolbrix::frame

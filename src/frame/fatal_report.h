@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "frame/message_catalogue.h"
-#include "report/console.h"
 #include "report/fault.h"
+#include "report/text_sink.h"
 
 namespace tolbrix::frame {
 
@@ -13,10 +13,10 @@ inline constexpr std::string_view moduleName = "TOLBRIX ";
 
 // The message, and for a run-time error or a fatal condition " in module ", `moduleName` and
 // " at address SSSS:OOOO": "Overflow in module TOLBRIX  at address 0001:002A". No line ends.
-void writeReportLine(report::Console& console, MessageNumber number, report::CallSite site);
+void writeReportLine(report::TextSink& output, MessageNumber number, report::CallSite site);
 
 // The fatal report of a run: a line end, the report line, and a line end unless it is a start-up
 // failure.
-void writeFatalReport(report::Console& console, MessageNumber number, report::CallSite site);
+void writeFatalReport(report::TextSink& output, MessageNumber number, report::CallSite site);
 
 }  // namespace tolbrix::frame

@@ -28,7 +28,7 @@ TEST_P(FatalReportTest, IsShapedByTheClassOfTheNumber) {
   testing::FakeSystem system(false, false);
   EXPECT_EQ(system.frame.raiseFatalError(GetParam().number, CallSite{0x0001, 0x002A}),
             ExitCode::success);
-  EXPECT_EQ(system.console.bytes(), GetParam().bytes);
+  EXPECT_EQ(system.output.bytes(), GetParam().bytes);
 }
 
 const std::string kAt = " in module TOLBRIX  at address 0001:002A\r\n";
@@ -63,9 +63,9 @@ struct AddressCase {
 class AddressTest : public ::testing::TestWithParam<AddressCase> {};
 
 TEST_P(AddressTest, ShowsFourUpperCaseDigitsAGroup) {
-  testing::FakeOutput console;
-  writeFatalReport(console, messageOf(RunTimeError::overflow), GetParam().site);
-  EXPECT_EQ(console.bytes(),
+  testing::FakeOutput output;
+  writeFatalReport(output, messageOf(RunTimeError::overflow), GetParam().site);
+  EXPECT_EQ(output.bytes(),
             "\r\nOverflow in module TOLBRIX  at address " + GetParam().shown + "\r\n");
 }
 

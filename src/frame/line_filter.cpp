@@ -16,7 +16,7 @@ constexpr std::size_t kBlock = std::size_t{64} * 1024;
 
 // One answer, gathered so that it goes out in one piece.
 // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): bytes_ is left uninitialised on purpose
-class Record final : public report::Console {
+class Record final : public report::TextSink {
  public:
   void printText(std::string_view text) override {
     const std::size_t taken = std::min(text.size(), bytes_.size() - size_);
@@ -66,7 +66,7 @@ class LineAnswerer {
     } else {
       record.printText(report::kBadDateNotice);
     }
-    record.printText(byLineFeed && endsInReturn_ ? report::Console::kLineEnd : "\n");
+    record.printText(byLineFeed && endsInReturn_ ? report::TextSink::kLineEnd : "\n");
     out_.printText(record.text());
     tail_.clear();
     started_ = false;

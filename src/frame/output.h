@@ -1,12 +1,12 @@
 #pragma once
 
-#include "report/console.h"
+#include "report/text_sink.h"
 
 namespace tolbrix::frame {
 
 // A standard stream as the frame needs it: the report's text, handed over when the run is about
 // to wait, and closed at the end so that a failed write is never taken for success.
-class Output : public report::Console {
+class Output : public report::TextSink {
  public:
   // Hands over whatever is held back, so that it shows before the run waits.
   virtual void flush() = 0;

@@ -23,7 +23,7 @@ ExitCode RunFrame::startRun(std::span<const char* const> words, report::LeapRule
   report::ProgramState state;
   state.leapRule = rule;
   report::Fault fault;
-  report::runDateReport(state, textStore.text(), system_.console, system_.speaker, fault);
+  report::runDateReport(state, textStore.text(), system_.output, system_.speaker, fault);
   if (const auto& raised = fault.raised()) return raiseFatalError(raised->error, raised->site);
   return endRun();
 }
@@ -39,33 +39,33 @@ ExitCode RunFrame::raiseFatalError(report::RunTimeError error, report::CallSite 
 
 ExitCode RunFrame::raiseFatalError(MessageNumber message, report::CallSite site) {
   errorCode_ = message;
-  writeFatalReport(system_.console, errorCode_, site);
+  writeFatalReport(system_.output, errorCode_, site);
   return endSequence();
 }
 
 ExitCode RunFrame::endSequence() {
   // What is written shows while the tones sound.
-  system_.console.flush();
+  system_.output.flush();
   system_.tones.finish();
   if (errorCode_ != MessageNumber::none && !isStartUpFailure(errorCode_) && userAtTerminal()) {
     keyPrompt();
   }
-  return endAfterWrites(system_.console.close(), system_.errors);
+  return endAfterWrites(system_.output.close(), system_.errors);
 }
 
 // The streams do not change during a run, so they are looked at only when a prompt may follow.
 bool RunFrame::userAtTerminal() {
   Terminal& terminal = system_.terminal;
-  return terminal.inputIsConsole() && terminal.outputIsConsole() && terminal.inForeground();
+  return terminal.inputIsTerminal() && terminal.outputIsTerminal() && terminal.inForeground();
 }
 
 void RunFrame::keyPrompt() {
-  Output& console = system_.console;
-  console.printLine("");
-  console.printText(messageText(MessageNumber::hitAnyKey));
-  console.flush();
+  Output& output = system_.output;
+  output.printLine("");
+  output.printText(messageText(MessageNumber::hitAnyKey));
+  output.flush();
   system_.terminal.awaitKey();
-  console.printLine("");
+  output.printLine("");
 }
 
 }  // namespace tolbrix::frame

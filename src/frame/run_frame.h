@@ -18,8 +18,8 @@ enum class ExitCode : int { success = 0, unusable = 2, lowerLayerFailure = 255 }
 
 // What a run needs of the system; main wires the real ones, tests fakes.
 struct RunSystem {
-  Output& console;  // standard output: everything the program writes
-  Output& errors;   // standard error: the notices about the run itself (write, usage, file)
+  Output& output;  // standard output: everything the program writes
+  Output& errors;  // standard error: the notices about the run itself (write, usage, file)
   report::Speaker& speaker;
   ToneSession& tones;
   Terminal& terminal;

@@ -11,8 +11,8 @@ class Terminal {
   Terminal& operator=(const Terminal&) = delete;
   virtual ~Terminal() = default;
 
-  [[nodiscard]] virtual bool inputIsConsole() = 0;
-  [[nodiscard]] virtual bool outputIsConsole() = 0;
+  [[nodiscard]] virtual bool inputIsTerminal() = 0;
+  [[nodiscard]] virtual bool outputIsTerminal() = 0;
   // False for a background job of its terminal: nobody can answer a prompt there.
   [[nodiscard]] virtual bool inForeground() = 0;
   // A short fixed pause, then every key typed so far discarded, then one key read without echo.

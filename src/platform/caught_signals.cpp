@@ -160,18 +160,18 @@ void applyBackgroundAccess() {
 
 }  // namespace
 
-CaughtSignals::Hold::Hold() {
+CaughtSignals::Blocked::Blocked() {
   const sigset_t caught = caughtSet();
   ::pthread_sigmask(SIG_BLOCK, &caught, &previous_);
 }
 
-CaughtSignals::Hold::~Hold() {
+CaughtSignals::Blocked::~Blocked() {
   // A signal that came meanwhile is delivered now.
   ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
 }
 
 CaughtSignals::CaughtSignals(SignalHooks hooks, BackgroundAccess access) : access_(access) {
-  const Hold hold;
+  const Blocked blocked;
   const Changing changing;
   while (slot_ < kSlots && table.used[slot_]) ++slot_;
   if (slot_ < kSlots) {
@@ -184,7 +184,7 @@ CaughtSignals::CaughtSignals(SignalHooks hooks, BackgroundAccess access) : acces
 }
 
 CaughtSignals::~CaughtSignals() {
-  const Hold hold;
+  const Blocked blocked;
   const Changing changing;
   if (slot_ < kSlots) {
     table.used[slot_] = false;

@@ -33,12 +33,12 @@ class CaughtSignals {
   CaughtSignals& operator=(const CaughtSignals&) = delete;
 
   // Holds every caught signal back while it lives: for changing what the hooks read.
-  class Hold {
+  class Blocked {
    public:
-    Hold();
-    ~Hold();
-    Hold(const Hold&) = delete;
-    Hold& operator=(const Hold&) = delete;
+    Blocked();
+    ~Blocked();
+    Blocked(const Blocked&) = delete;
+    Blocked& operator=(const Blocked&) = delete;
 
    private:
     sigset_t previous_{};

@@ -2,86 +2,90 @@
 
 #include <unistd.h>
 
+#include <atomic>
+
 #include "platform/terminal_settings.h"
 
 namespace tolbrix::platform {
 namespace {
 
-enum Mode : int { kNone, kPause, kWait };
+enum class Mode { none, pause, wait };
 
 // What the signal hooks need; they may run at any point of the wait.
-struct HeldTerminal {
+struct SavedTerminal {
   int fd = -1;
   termios found{};
   termios pause{};
   termios wait{};
-  volatile sig_atomic_t mode = kNone;  // which of this run's settings the terminal was given last
+  std::atomic<Mode> mode = Mode::none;  // which of this run's settings the terminal was given last
 };
-HeldTerminal held;
+SavedTerminal saved;
 
 void remember(const termios& found) {
-  held.found = found;
-  held.pause = pauseSettings(found);
-  held.wait = keyWaitSettings(found);
+  saved.found = found;
+  saved.pause = pauseSettings(found);
+  saved.wait = keyWaitSettings(found);
 }
 
 bool holdsOurs(const termios& now) {
-  return sameSettings(now, held.pause) || sameSettings(now, held.wait);
+  return sameSettings(now, saved.pause) || sameSettings(now, saved.wait);
 }
 
 void putBack() {
   termios now{};
-  if (held.mode == kNone || ::tcgetattr(held.fd, &now) != 0 || !holdsOurs(now)) return;
-  ::tcsetattr(held.fd, TCSANOW, &held.found);
+  if (saved.mode == Mode::none || ::tcgetattr(saved.fd, &now) != 0 || !holdsOurs(now)) return;
+  ::tcsetattr(saved.fd, TCSANOW, &saved.found);
 }
 
 // From the background the settings are not ours to change.
 void take(Mode mode) {
-  if (!inForegroundOf(held.fd)) return;
-  if (::tcsetattr(held.fd, TCSANOW, mode == kWait ? &held.wait : &held.pause) == 0)
-    held.mode = mode;
+  if (!inForegroundOf(saved.fd)) return;
+  if (::tcsetattr(saved.fd, TCSANOW, mode == Mode::wait ? &saved.wait : &saved.pause) == 0)
+    saved.mode = mode;
 }
 
 void takeAgain() {
   termios now{};
-  if (held.mode == kNone || !inForegroundOf(held.fd) || ::tcgetattr(held.fd, &now) != 0) return;
+  if (saved.mode == Mode::none || !inForegroundOf(saved.fd) || ::tcgetattr(saved.fd, &now) != 0)
+    return;
   if (!holdsOurs(now)) remember(now);
-  take(static_cast<Mode>(held.mode));
+  take(saved.mode);
 }
 
 }  // namespace
 
 KeyWait::KeyWait(int fd, const termios& found)
     : signals_({&putBack, &takeAgain}, CaughtSignals::BackgroundAccess::fails) {
-  const CaughtSignals::Hold hold;
-  held.fd = fd;
-  held.mode = kNone;
+  const CaughtSignals::Blocked blocked;
+  saved.fd = fd;
+  saved.mode = Mode::none;
   remember(found);
 }
 
 KeyWait::~KeyWait() {
-  const CaughtSignals::Hold hold;
+  const CaughtSignals::Blocked blocked;
   putBack();
-  held.mode = kNone;
-  held.fd = -1;
+  saved.mode = Mode::none;
+  saved.fd = -1;
 }
 
 void KeyWait::pause() {
-  const CaughtSignals::Hold hold;
-  take(kPause);
+  const CaughtSignals::Blocked blocked;
+  take(Mode::pause);
 }
 
 bool KeyWait::enter() {
-  const CaughtSignals::Hold hold;
-  if (inForegroundOf(held.fd)) {
+  const CaughtSignals::Blocked blocked;
+  if (inForegroundOf(saved.fd)) {
     // Another run that shared the terminal may have put its own settings back meanwhile: those
     // are then the ones to put back at the end.
     termios now{};
-    if (held.mode != kNone && ::tcgetattr(held.fd, &now) == 0 && !holdsOurs(now)) remember(now);
-    ::tcflush(held.fd, TCIFLUSH);
-    take(kWait);
+    if (saved.mode != Mode::none && ::tcgetattr(saved.fd, &now) == 0 && !holdsOurs(now))
+      remember(now);
+    ::tcflush(saved.fd, TCIFLUSH);
+    take(Mode::wait);
   }
-  return held.mode == kWait;
+  return saved.mode == Mode::wait;
 }
 
 }  // namespace tolbrix::platform

@@ -38,10 +38,10 @@ void consumeOneKey(int fd) {
 
 }  // namespace
 
-bool PosixTerminal::inputIsConsole() {
+bool PosixTerminal::inputIsTerminal() {
   return ::isatty(input_) == 1;
 }
-bool PosixTerminal::outputIsConsole() {
+bool PosixTerminal::outputIsTerminal() {
   return ::isatty(output_) == 1;
 }
 

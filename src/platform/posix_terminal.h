@@ -13,8 +13,8 @@ class PosixTerminal final : public frame::Terminal {
   PosixTerminal(int input, int output, Clock& clock)
       : input_(input), output_(output), clock_(clock) {}
 
-  [[nodiscard]] bool inputIsConsole() override;
-  [[nodiscard]] bool outputIsConsole() override;
+  [[nodiscard]] bool inputIsTerminal() override;
+  [[nodiscard]] bool outputIsTerminal() override;
   [[nodiscard]] bool inForeground() override;
   // Skipped when the process is not in the terminal's foreground, so that a background run is
   // never stopped. Otherwise: the pause with echo off, every key typed so far discarded, then one

@@ -41,22 +41,22 @@ int openPipe() {
   return ends[1];
 }
 
-class ConsoleDetectionTest : public ::testing::TestWithParam<Stream> {};
+class TerminalDetectionTest : public ::testing::TestWithParam<Stream> {};
 
-TEST_P(ConsoleDetectionTest, OnlyATerminalIsTheConsole) {
+TEST_P(TerminalDetectionTest, OnlyATerminalIsATerminal) {
   const int fd = GetParam().open();
   ASSERT_GE(fd, 0);
   SteadyClock clock;
   PosixTerminal asInput(fd, -1, clock);
   PosixTerminal asOutput(-1, fd, clock);
-  EXPECT_EQ(asInput.inputIsConsole(), GetParam().isTerminal);
-  EXPECT_EQ(asOutput.outputIsConsole(), GetParam().isTerminal);
-  EXPECT_FALSE(asInput.outputIsConsole());
+  EXPECT_EQ(asInput.inputIsTerminal(), GetParam().isTerminal);
+  EXPECT_EQ(asOutput.outputIsTerminal(), GetParam().isTerminal);
+  EXPECT_FALSE(asInput.outputIsTerminal());
   ::close(fd);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Streams, ConsoleDetectionTest,
+    Streams, TerminalDetectionTest,
     ::testing::Values(Stream{"PseudoTerminal",
                              [] {
                                static PseudoTerminal terminal;

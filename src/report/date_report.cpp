@@ -11,12 +11,12 @@ constexpr std::array<float, 13> kMonthLengths{0, 31, 29, 31, 30, 31, 30, 31, 31,
 constexpr std::array<std::string_view, 8> kDayNames{"Sunday",   "Monday", "Tuesday",  "Wednesday",
                                                     "Thursday", "Friday", "Saturday", "Sunday"};
 
-void reportBadDate(Console& console, Speaker& speaker, Fault& fault) {
+void reportBadDate(TextSink& output, Speaker& speaker, Fault& fault) {
   speaker.soundTone(1000, 2, site::kHighTone, fault);
   speaker.soundTone(500, 4, site::kLowTone, fault);
   if (fault) return;
-  console.printLine(kBadDateNotice);
-  console.printLine("");
+  output.printLine(kBadDateNotice);
+  output.printLine("");
 }
 
 }  // namespace
@@ -40,26 +40,26 @@ std::optional<std::int16_t> weekdayOfDate(ProgramState& state, Fault& fault) {
   return weekday;
 }
 
-void printSentence(const ProgramState& state, std::int16_t weekday, Console& console) {
-  console.printText("A ");
-  console.printText(kSeasonText[static_cast<std::size_t>(state.month)].text());
-  console.printText(" ");
-  console.printText(state.dayName[static_cast<std::size_t>(weekday)]);
+void printSentence(const ProgramState& state, std::int16_t weekday, TextSink& output) {
+  output.printText("A ");
+  output.printText(kSeasonText[static_cast<std::size_t>(state.month)].text());
+  output.printText(" ");
+  output.printText(state.dayName[static_cast<std::size_t>(weekday)]);
 }
 
-void runDateReport(ProgramState& state, std::string_view tail, Console& console, Speaker& speaker,
+void runDateReport(ProgramState& state, std::string_view tail, TextSink& output, Speaker& speaker,
                    Fault& fault) {
   fillTables(state);
   state.dateArgument = tail;
-  console.printLine("");
+  output.printLine("");
   const std::optional<std::int16_t> weekday = weekdayOfDate(state, fault);
   if (fault) return;
   if (!weekday) {
-    reportBadDate(console, speaker, fault);
+    reportBadDate(output, speaker, fault);
     return;
   }
-  printSentence(state, *weekday, console);
-  console.printLine("");
+  printSentence(state, *weekday, output);
+  output.printLine("");
 }
 
 }  // namespace tolbrix::report

@@ -6,10 +6,10 @@
 #include <optional>
 #include <string_view>
 
-#include "report/console.h"
 #include "report/fault.h"
 #include "report/program_state.h"
 #include "report/speaker.h"
+#include "report/text_sink.h"
 
 namespace tolbrix::report {
 
@@ -67,11 +67,11 @@ void fillMonthLengths(ProgramState& state);
 std::optional<std::int16_t> weekdayOfDate(ProgramState& state, Fault& fault);
 
 // "A ", the season words of `month`, " " and the weekday's name, without a line end.
-void printSentence(const ProgramState& state, std::int16_t weekday, Console& console);
+void printSentence(const ProgramState& state, std::int16_t weekday, TextSink& output);
 
 // The program itself: the empty line, then the sentence for a date or the tones and the notice
 // for anything else. Returns when the run is to end: normally, or with the error in `fault`.
-void runDateReport(ProgramState& state, std::string_view tail, Console& console, Speaker& speaker,
+void runDateReport(ProgramState& state, std::string_view tail, TextSink& output, Speaker& speaker,
                    Fault& fault);
 
 }  // namespace tolbrix::report

@@ -10,7 +10,7 @@ namespace {
 
 // Records the bytes written and the tones requested in the order they came: consecutive text is
 // joined, so that only the bytes and their order relative to the tones count.
-class Recorder final : public Console, public Speaker {
+class Recorder final : public TextSink, public Speaker {
  public:
   void printText(std::string_view text) override {
     if (events.empty() || !events.back().starts_with("text ")) events.emplace_back("text ");

@@ -105,7 +105,7 @@ PcSpeaker::~PcSpeaker() {
 void PcSpeaker::sound(std::int16_t frequency) {
   // Held back on this thread, a signal cannot make the hook wait for the write it interrupted;
   // on another thread, the hook waits for the write to end and then turns the speaker off.
-  const platform::CaughtSignals::Hold hold;
+  const platform::CaughtSignals::Blocked blocked;
   toneBeingWritten = true;
   const int fd = armedFd.load();
   if (fd >= 0 && !silenced.load()) writeSpeakerTone(fd, frequency);

@@ -9,7 +9,7 @@
 
 namespace tolbrix::testing {
 
-// A whole run in-process: fake console, tones and terminal sharing one event log.
+// A whole run in-process: fake output, tones and terminal sharing one event log.
 struct FakeSystem {
   FakeSystem(bool inputIsTerminal, bool outputIsTerminal)
       : terminal(&log, inputIsTerminal, outputIsTerminal) {}
@@ -24,11 +24,11 @@ struct FakeSystem {
   }
 
   EventLog log;
-  FakeOutput console{&log};
+  FakeOutput output{&log};
   FakeOutput errors;
   FakeTones tones{&log};
   FakeTerminal terminal;
-  frame::RunSystem system{console, errors, tones, tones, terminal};
+  frame::RunSystem system{output, errors, tones, tones, terminal};
   frame::RunFrame frame{system};
 };
 

@@ -58,8 +58,8 @@ class FakeTerminal final : public frame::Terminal {
  public:
   FakeTerminal(EventLog* log, bool inputIsTerminal, bool outputIsTerminal)
       : log_(log), input_(inputIsTerminal), output_(outputIsTerminal) {}
-  [[nodiscard]] bool inputIsConsole() override { return input_; }
-  [[nodiscard]] bool outputIsConsole() override { return output_; }
+  [[nodiscard]] bool inputIsTerminal() override { return input_; }
+  [[nodiscard]] bool outputIsTerminal() override { return output_; }
   [[nodiscard]] bool inForeground() override { return foreground_; }
   void sendToBackground() { foreground_ = false; }
   void awaitKey() override { log_->add("await key"); }

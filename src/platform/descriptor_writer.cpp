@@ -1,4 +1,4 @@
-#include "platform/posix_console.h"
+#include "platform/descriptor_writer.h"
 
 #include <unistd.h>
 
@@ -20,14 +20,14 @@ int writeAll(int fd, std::string_view bytes, WriteCall write) {
   return 0;
 }
 
-PosixConsole::PosixConsole(int fd, std::span<char> buffer, WriteCall write)
+DescriptorWriter::DescriptorWriter(int fd, std::span<char> buffer, WriteCall write)
     : fd_(fd), buffer_(buffer), write_(write != nullptr ? write : &::write) {}
 
-PosixConsole::~PosixConsole() {
+DescriptorWriter::~DescriptorWriter() {
   flush();
 }
 
-void PosixConsole::printText(std::string_view text) {
+void DescriptorWriter::printText(std::string_view text) {
   while (failure_ == 0 && !text.empty()) {
     if (held_ == buffer_.size()) flush();
     const std::size_t room = buffer_.size() - held_;
@@ -38,7 +38,7 @@ void PosixConsole::printText(std::string_view text) {
   }
 }
 
-void PosixConsole::flush() {
+void DescriptorWriter::flush() {
   if (failure_ == 0 && held_ != 0 && !closed_) {
     failure_ = writeAll(fd_, std::string_view(buffer_.data(), held_), write_);
     wrote_ = true;
@@ -46,7 +46,7 @@ void PosixConsole::flush() {
   held_ = 0;
 }
 
-int PosixConsole::close() {
+int DescriptorWriter::close() {
   flush();
   if (!closed_) {
     closed_ = true;

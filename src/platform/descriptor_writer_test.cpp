@@ -1,4 +1,4 @@
-#include "platform/posix_console.h"
+#include "platform/descriptor_writer.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -73,66 +73,66 @@ INSTANTIATE_TEST_SUITE_P(
                       WriteCase{"NoSpace", {{0, ENOSPC}}, ENOSPC, ""}),
     [](const auto& param) { return std::string(param.param.name); });
 
-// --- The console on real descriptors ---
+// --- The output on real descriptors ---
 
-TEST(PosixConsoleTest, WritesCarriageReturnLineFeedToAPipe) {
+TEST(DescriptorWriterTest, WritesCarriageReturnLineFeedToAPipe) {
   std::array<int, 2> fds{};
   ASSERT_EQ(::pipe(fds.data()), 0);
   std::array<char, 8> buffer{};  // smaller than the text: it is written in several parts
-  PosixConsole console(fds[1], buffer);
-  console.printLine("");
-  console.printText("A cold ");
-  console.printLine("Tuesday");
-  EXPECT_EQ(console.close(), 0);
+  DescriptorWriter output(fds[1], buffer);
+  output.printLine("");
+  output.printText("A cold ");
+  output.printLine("Tuesday");
+  EXPECT_EQ(output.close(), 0);
   EXPECT_EQ(readAll(fds[0]), "\r\nA cold Tuesday\r\n");
   ::close(fds[0]);
 }
 
-TEST(PosixConsoleTest, HoldsTextBackUntilFlushed) {
+TEST(DescriptorWriterTest, HoldsTextBackUntilFlushed) {
   std::array<int, 2> fds{};
   ASSERT_EQ(::pipe2(fds.data(), O_NONBLOCK), 0);
   std::array<char, 64> buffer{};
-  PosixConsole console(fds[1], buffer);
-  console.printLine("Hit any key");
+  DescriptorWriter output(fds[1], buffer);
+  output.printLine("Hit any key");
   std::array<char, 16> got{};
   EXPECT_EQ(::read(fds[0], got.data(), got.size()), -1);
-  console.flush();
+  output.flush();
   EXPECT_EQ(::read(fds[0], got.data(), got.size()), 13);
-  EXPECT_EQ(console.close(), 0);
+  EXPECT_EQ(output.close(), 0);
   ::close(fds[0]);
 }
 
-TEST(PosixConsoleTest, ReportsAFullDeviceAndWritesNothingMore) {
+TEST(DescriptorWriterTest, ReportsAFullDeviceAndWritesNothingMore) {
   const int full = ::open("/dev/full", O_WRONLY);
   ASSERT_GE(full, 0);
   std::array<char, 64> buffer{};
   script = {{0, ENOSPC}};
-  PosixConsole console(full, buffer, &scriptedWrite);
-  console.printLine("x");
-  console.flush();
-  console.printLine("y");
-  EXPECT_EQ(console.close(), ENOSPC);
+  DescriptorWriter output(full, buffer, &scriptedWrite);
+  output.printLine("x");
+  output.flush();
+  output.printLine("y");
+  EXPECT_EQ(output.close(), ENOSPC);
   EXPECT_TRUE(script.empty());
 }
 
-TEST(PosixConsoleTest, ReportsAClosedDescriptor) {
+TEST(DescriptorWriterTest, ReportsAClosedDescriptor) {
   const int fd = ::open("/dev/null", O_WRONLY);
   ASSERT_GE(fd, 0);
   ::close(fd);
   std::array<char, 64> buffer{};
-  PosixConsole console(fd, buffer);
-  console.printLine("x");
-  EXPECT_EQ(console.close(), EBADF);
+  DescriptorWriter output(fd, buffer);
+  output.printLine("x");
+  EXPECT_EQ(output.close(), EBADF);
 }
 
 // As gnulib's close_stdout: a stream that was never open is no failure while nothing is written.
-TEST(PosixConsoleTest, AClosedDescriptorWithNothingWrittenIsNoFailure) {
+TEST(DescriptorWriterTest, AClosedDescriptorWithNothingWrittenIsNoFailure) {
   const int fd = ::open("/dev/null", O_WRONLY);
   ASSERT_GE(fd, 0);
   ::close(fd);
   std::array<char, 64> buffer{};
-  PosixConsole console(fd, buffer);
-  EXPECT_EQ(console.close(), 0);
+  DescriptorWriter output(fd, buffer);
+  EXPECT_EQ(output.close(), 0);
 }
 
 }  // namespace

@@ -5,12 +5,12 @@
 namespace tolbrix::report {
 
 // Where the report's text goes: single-byte text, and a line end is CR LF everywhere.
-class Console {
+class TextSink {
  public:
-  Console() = default;
-  Console(const Console&) = delete;
-  Console& operator=(const Console&) = delete;
-  virtual ~Console() = default;
+  TextSink() = default;
+  TextSink(const TextSink&) = delete;
+  TextSink& operator=(const TextSink&) = delete;
+  virtual ~TextSink() = default;
 
   virtual void printText(std::string_view text) = 0;
 

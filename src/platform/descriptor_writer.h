@@ -19,12 +19,12 @@ int writeAll(int fd, std::string_view bytes, WriteCall write);
 
 // A standard stream through write(2): text is held in `buffer` until it is full, flushed or
 // closed. The first failure is kept, and nothing more is written after it.
-class PosixConsole final : public frame::Output {
+class DescriptorWriter final : public frame::Output {
  public:
-  PosixConsole(int fd, std::span<char> buffer, WriteCall write = nullptr);
-  ~PosixConsole() override;
-  PosixConsole(const PosixConsole&) = delete;
-  PosixConsole& operator=(const PosixConsole&) = delete;
+  DescriptorWriter(int fd, std::span<char> buffer, WriteCall write = nullptr);
+  ~DescriptorWriter() override;
+  DescriptorWriter(const DescriptorWriter&) = delete;
+  DescriptorWriter& operator=(const DescriptorWriter&) = delete;
 
   void printText(std::string_view text) override;
   void flush() override;
