@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "testing/posix/run_binary.h"
 #include "testing/printable.h"
-#include "testing/run_binary.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "testing/run_binary.h"
+#include "testing/posix/run_binary.h"
 
 namespace {
 

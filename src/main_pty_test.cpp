@@ -8,9 +8,9 @@
 #include <string>
 
 #include "testing/captured_tones.h"
-#include "testing/pty_session.h"
-#include "testing/run_binary.h"
-#include "testing/sound_setup.h"
+#include "testing/posix/pty_session.h"
+#include "testing/posix/run_binary.h"
+#include "testing/posix/sound_setup.h"
 
 namespace {
 

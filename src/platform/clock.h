@@ -1,7 +1,5 @@
 #pragma once
 
-#include <time.h>
-
 #include <chrono>
 
 namespace tolbrix::platform {
@@ -9,6 +7,7 @@ namespace tolbrix::platform {
 // Monotonic time since an arbitrary start; a tone schedule, a pause and a deadline count in it.
 using Time = std::chrono::nanoseconds;
 
+// The time every wait of the run counts on.
 class Clock {
  public:
   Clock() = default;
@@ -18,15 +17,16 @@ class Clock {
 
   virtual Time now() = 0;
   virtual void sleepUntil(Time when) = 0;
+  // A thread that waits on the clock, other than the one that made it, says when it starts and
+  // when it ends, so that a clock of the tests' can keep time for all of them. The real clock
+  // needs neither.
+  virtual void threadStarts() {}
+  virtual void threadEnds() {}
 
   void sleepFor(Time length) { sleepUntil(now() + length); }
 };
 
-// CLOCK_MONOTONIC, the clock std::chrono::steady_clock counts on Linux.
-Time monotonicNow();
-// `when` as the calls that wait until a CLOCK_MONOTONIC time take it.
-timespec toTimespec(Time when);
-
+// The system's monotonic clock.
 class SteadyClock final : public Clock {
  public:
   Time now() override;

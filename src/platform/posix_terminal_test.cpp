@@ -17,7 +17,7 @@
 #include <thread>
 
 #include "testing/fakes.h"
-#include "testing/pty_session.h"
+#include "testing/posix/pty_session.h"
 
 namespace tolbrix::platform {
 namespace {

@@ -1,17 +1,25 @@
 #include "sound/alsa_library.h"
 
+#include <dirent.h>
 #include <dlfcn.h>
+#include <limits.h>
+#include <sys/stat.h>
+
+#include <array>
+#include <cstdlib>
+#include <initializer_list>
+#include <string_view>
 
 namespace tolbrix::sound {
 namespace {
 
 class Binder {
  public:
-  explicit Binder(void* handle) : handle_(handle) {}
+  Binder(void* library, SymbolLookup lookup) : library_(library), lookup_(lookup) {}
 
   template <typename Function>
   void bind(Function& function, const char* name) {
-    void* symbol = ::dlsym(handle_, name);
+    void* symbol = lookup_(library_, name);
     complete_ = complete_ && symbol != nullptr;
     // POSIX guarantees that a data pointer from dlsym converts to the function it names.
     function = reinterpret_cast<Function>(symbol);
@@ -19,36 +27,89 @@ class Binder {
   [[nodiscard]] bool complete() const { return complete_; }
 
  private:
-  void* handle_;
+  void* library_;
+  SymbolLookup lookup_;
   bool complete_ = true;
 };
 
+// The files and folders alsa.conf loads before anything else, outside the home folder.
+constexpr std::array kSystemPaths{"/var/lib/alsa/conf.d", "/usr/etc/alsa/conf.d",
+                                  "/etc/alsa/conf.d", "/etc/asound.conf", "/usr/etc/asound.conf"};
+
+// A folder with something in it besides "." and "..".
+bool holdsEntries(const char* path) {
+  DIR* folder = ::opendir(path);
+  if (folder == nullptr) return false;
+  bool found = false;
+  // readdir_r is deprecated: readdir is safe on a stream no other thread reads.
+  // cppcheck-suppress readdirCalled
+  for (const dirent* entry = ::readdir(folder); entry != nullptr && !found;
+       entry = ::readdir(folder)) {
+    const std::string_view name = entry->d_name;
+    found = name != "." && name != "..";
+  }
+  ::closedir(folder);
+  return found;
+}
+
+// The parts joined as one path, which is a file, or a folder with something in it: ALSA reads
+// both kinds, and an empty folder gives it nothing.
+bool exists(std::initializer_list<const char*> parts) {
+  std::array<char, PATH_MAX> path;  // NOLINT(cppcoreguidelines-pro-type-member-init): written first
+  std::size_t size = 0;
+  for (const char* part : parts) {
+    while (*part != '\0' && size < path.size() - 1) path[size++] = *part++;
+  }
+  path[size] = '\0';
+  struct stat status {};
+  if (::stat(path.data(), &status) != 0) return false;
+  return !S_ISDIR(status.st_mode) || holdsEntries(path.data());
+}
+
 }  // namespace
 
+std::optional<AlsaLibrary> bindAlsaLibrary(void* library, SymbolLookup lookup) {
+  std::optional<AlsaLibrary> alsa(std::in_place);
+  Binder binder(library, lookup);
+  binder.bind(alsa->errorSetHandler, "snd_lib_error_set_handler");
+  binder.bind(alsa->configUpdateFreeGlobal, "snd_config_update_free_global");
+  binder.bind(alsa->open, "snd_pcm_open");
+  binder.bind(alsa->setParams, "snd_pcm_set_params");
+  binder.bind(alsa->writeInterleaved, "snd_pcm_writei");
+  binder.bind(alsa->wait, "snd_pcm_wait");
+  binder.bind(alsa->recover, "snd_pcm_recover");
+  binder.bind(alsa->state, "snd_pcm_state");
+  binder.bind(alsa->start, "snd_pcm_start");
+  binder.bind(alsa->delay, "snd_pcm_delay");
+  binder.bind(alsa->drain, "snd_pcm_drain");
+  binder.bind(alsa->drop, "snd_pcm_drop");
+  binder.bind(alsa->prepare, "snd_pcm_prepare");
+  binder.bind(alsa->close, "snd_pcm_close");
+  if (!binder.complete()) return std::nullopt;
+  return alsa;
+}
+
 std::optional<AlsaLibrary> loadAlsaLibrary(const char* name) {
-  void* handle = ::dlopen(name, RTLD_NOW | RTLD_LOCAL);
-  if (handle == nullptr) return std::nullopt;
-  std::optional<AlsaLibrary> library(std::in_place);
-  Binder binder(handle);
-  binder.bind(library->errorSetHandler, "snd_lib_error_set_handler");
-  binder.bind(library->configUpdateFreeGlobal, "snd_config_update_free_global");
-  binder.bind(library->open, "snd_pcm_open");
-  binder.bind(library->setParams, "snd_pcm_set_params");
-  binder.bind(library->writeInterleaved, "snd_pcm_writei");
-  binder.bind(library->wait, "snd_pcm_wait");
-  binder.bind(library->recover, "snd_pcm_recover");
-  binder.bind(library->state, "snd_pcm_state");
-  binder.bind(library->start, "snd_pcm_start");
-  binder.bind(library->delay, "snd_pcm_delay");
-  binder.bind(library->drain, "snd_pcm_drain");
-  binder.bind(library->drop, "snd_pcm_drop");
-  binder.bind(library->prepare, "snd_pcm_prepare");
-  binder.bind(library->close, "snd_pcm_close");
-  if (!binder.complete()) {
-    ::dlclose(handle);
-    return std::nullopt;
+  void* library = ::dlopen(name, RTLD_NOW | RTLD_LOCAL);
+  if (library == nullptr) return std::nullopt;
+  std::optional<AlsaLibrary> alsa = bindAlsaLibrary(library, &::dlsym);
+  if (!alsa) ::dlclose(library);
+  return alsa;
+}
+
+bool alsaMayFindADevice(const char* root, char* (*getenv)(const char*)) {
+  if (getenv == nullptr) getenv = &std::getenv;
+  if (getenv("ALSA_CONFIG_PATH") != nullptr || getenv("ALSA_CONFIG_DIR") != nullptr) return true;
+  for (const char* path : kSystemPaths) {
+    if (exists({root, path})) return true;
   }
-  return library;
+  const char* config = getenv("XDG_CONFIG_HOME");
+  if (const char* home = getenv("HOME")) {
+    if (exists({root, home, "/.asoundrc"})) return true;
+    if (config == nullptr && exists({root, home, "/.config/alsa/asoundrc"})) return true;
+  }
+  if (config != nullptr && exists({root, config, "/alsa/asoundrc"})) return true;
+  return exists({root, "/dev/snd"});
 }
 
 }  // namespace tolbrix::sound

@@ -44,9 +44,24 @@ struct AlsaLibrary {
 // The library a machine with ALSA has.
 inline constexpr const char* kAlsaLibraryName = "libasound.so.2";
 
-// Loads `name` and binds every function above; nothing when the library or any one function is
-// missing. The library stays loaded for the rest of the process: it keeps state that outlives a
-// device.
+// How a function of a loaded library is found by its name: dlsym, or a test's own.
+using SymbolLookup = void* (*)(void* library, const char* name);
+
+// Every function above from `library`; nothing when any one of them is missing.
+std::optional<AlsaLibrary> bindAlsaLibrary(void* library, SymbolLookup lookup);
+
+// Loads `name` and binds it; nothing when the library or any one function is missing. The library
+// stays loaded for the rest of the process: it keeps state that outlives a device.
 std::optional<AlsaLibrary> loadAlsaLibrary(const char* name = kAlsaLibraryName);
+
+// Whether ALSA's configuration could lead to a playback device on this machine. Loading the
+// library and reading its configuration costs several times a whole run, so a bad date on a
+// machine with no sound set up skips it. It may: when ALSA_CONFIG_PATH or ALSA_CONFIG_DIR is set,
+// when any of the files and folders ALSA's own configuration loads exists (/etc/asound.conf,
+// /etc/alsa/conf.d, ~/.asoundrc, ~/.config/alsa/asoundrc and the others below), or when /dev/snd
+// holds a device. Without them ALSA's default device is a sound card, and there is none.
+//
+// `root` is put before every path and `getenv` reads the environment: tests give their own.
+bool alsaMayFindADevice(const char* root = "", char* (*getenv)(const char*) = nullptr);
 
 }  // namespace tolbrix::sound

@@ -2,39 +2,49 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "testing/sound_setup.h"
+#include "testing/posix/sound_setup.h"
 
 namespace tolbrix::sound {
 namespace {
 
+// A library that has every function but `missing`, and notes what was looked up.
+std::string missing;
+std::vector<std::string> looked;
+int anyFunction = 0;
+
+void* lookup(void* /*library*/, const char* name) {
+  looked.emplace_back(name);
+  return name == missing ? nullptr : &anyFunction;
+}
+
 std::vector<std::string> boundFunctions() {
-  std::vector<std::string> names;
-  std::istringstream list(TOLBRIX_ALSA_FUNCTIONS);
-  for (std::string name; std::getline(list, name, ',');) names.push_back(name);
-  return names;
+  missing.clear();
+  looked.clear();
+  bindAlsaLibrary(nullptr, &lookup);
+  return looked;
 }
 
-std::string stubWithout(const std::string& missing) {
-  return std::string(TOLBRIX_ALSA_STUB_DIR) + "/libalsa_stub_without_" + missing + ".so";
-}
-
-TEST(LoadAlsaLibraryTest, ALibraryWithEveryFunctionIsUsed) {
-  EXPECT_TRUE(
-      loadAlsaLibrary((std::string(TOLBRIX_ALSA_STUB_DIR) + "/libalsa_stub_whole.so").c_str()));
+TEST(BindAlsaLibraryTest, ALibraryWithEveryFunctionIsUsed) {
+  missing.clear();
+  EXPECT_TRUE(bindAlsaLibrary(nullptr, &lookup).has_value());
 }
 
 class MissingFunctionTest : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(MissingFunctionTest, ALibraryLackingItIsNotUsed) {
-  EXPECT_FALSE(loadAlsaLibrary(stubWithout(GetParam()).c_str())) << stubWithout(GetParam());
+  missing = GetParam();
+  EXPECT_FALSE(bindAlsaLibrary(nullptr, &lookup).has_value());
 }
 
 INSTANTIATE_TEST_SUITE_P(Functions, MissingFunctionTest, ::testing::ValuesIn(boundFunctions()),
                          [](const auto& param) { return param.param; });
+
+TEST(LoadAlsaLibraryTest, TheStandInWithEveryFunctionIsLoaded) {
+  EXPECT_TRUE(loadAlsaLibrary(TOLBRIX_ALSA_STUB).has_value());
+}
 
 TEST(LoadAlsaLibraryTest, NoLibraryOrAnotherLibraryIsNotUsed) {
   EXPECT_FALSE(loadAlsaLibrary("libtolbrix-absent.so.2"));

@@ -5,7 +5,7 @@
 #include <cerrno>
 
 #include "sound/square_wave.h"
-#include "sound/tone_schedule.h"
+#include "sound/tone_queue.h"
 
 namespace tolbrix::sound {
 namespace {
@@ -51,65 +51,65 @@ void AlsaOutput::startIfWaiting() {
   if (library_.state(pcm_) == alsa::kStatePrepared) library_.start(pcm_);
 }
 
-bool AlsaOutput::write(std::span<const std::int16_t> samples, Pacer& pacer) {
-  Time lastProgress = pacer.now();
+bool AlsaOutput::write(std::span<const std::int16_t> samples, CancellableSleep& sleep) {
+  Time lastProgress = sleep.now();
   int errors = 0;
-  while (!samples.empty() && !pacer.dropped()) {
+  while (!samples.empty() && !sleep.cancelled()) {
     const AlsaSignedFrames written =
         library_.writeInterleaved(pcm_, samples.data(), samples.size());
     if (written > 0) {
       samples = samples.subspan(static_cast<std::size_t>(written));
-      lastProgress = pacer.now();
+      lastProgress = sleep.now();
       errors = 0;
       continue;
     }
     if (written < 0 && written != -EAGAIN && (!recover(written) || ++errors == kErrorLimit)) {
       return false;
     }
-    if (pacer.now() - lastProgress > kStallLimit) return false;
+    if (sleep.now() - lastProgress > kStallLimit) return false;
     const int ready = library_.wait(pcm_, kPollMilliseconds);
     if (ready < 0 && (!recover(ready) || ++errors == kErrorLimit)) return false;
   }
   return true;
 }
 
-bool AlsaOutput::writeTone(std::int16_t frequency, std::int64_t samples, Pacer& pacer) {
+bool AlsaOutput::writeTone(std::int16_t frequency, std::int64_t samples, CancellableSleep& sleep) {
   std::array<std::int16_t, kChunkSamples> chunk{};
-  for (std::int64_t done = 0; done < samples && !pacer.dropped();) {
+  for (std::int64_t done = 0; done < samples && !sleep.cancelled();) {
     const auto count = static_cast<std::size_t>(
         std::min<std::int64_t>(samples - done, static_cast<std::int64_t>(chunk.size())));
     for (std::size_t i = 0; i < count; ++i) {
       chunk[i] = squareSample(frequency, kRate, done + static_cast<std::int64_t>(i));
     }
-    if (!write(std::span(chunk).first(count), pacer)) return false;
+    if (!write(std::span(chunk).first(count), sleep)) return false;
     done += static_cast<std::int64_t>(count);
   }
   return true;
 }
 
-void AlsaOutput::play(const ScheduledTone& tone, Pacer& pacer) {
+void AlsaOutput::play(const ScheduledTone& tone, CancellableSleep& sleep) {
   if (failed_) return;
   if (startsFresh_) {
     // The first tone starts at the player's next tick, as the other outputs hear it.
-    const Time lead = std::clamp(tone.start - pacer.now(), Time{}, ToneSchedule::kTick);
+    const Time lead = std::clamp(tone.start - sleep.now(), Time{}, ToneQueue::kTick);
     const auto microseconds = std::chrono::duration_cast<std::chrono::microseconds>(lead);
-    failed_ = !writeTone(0, microseconds.count() * kRate / 1'000'000, pacer);
+    failed_ = !writeTone(0, microseconds.count() * kRate / 1'000'000, sleep);
     startsFresh_ = false;
   }
-  failed_ = failed_ || !writeTone(tone.frequency, toneSampleCount(tone.ticks, kRate), pacer);
+  failed_ = failed_ || !writeTone(tone.frequency, toneSampleCount(tone.ticks, kRate), sleep);
   if (!failed_) startIfWaiting();
 }
 
-void AlsaOutput::finish(Time deadline, Pacer& pacer) {
+void AlsaOutput::finish(Time deadline, CancellableSleep& sleep) {
   if (failed_) return;
   startIfWaiting();
-  while (pacer.now() < deadline && !pacer.dropped()) {
+  while (sleep.now() < deadline && !sleep.cancelled()) {
     const int state = library_.state(pcm_);
     if (state != alsa::kStateRunning && state != alsa::kStateDraining) break;
     AlsaSignedFrames queued = 0;
     if (library_.delay(pcm_, &queued) < 0 || queued <= 0) break;
     const Time untilEmpty = std::chrono::microseconds(queued * 1'000'000L / long{kRate});
-    pacer.sleepUntil(std::min(deadline, pacer.now() + std::min(untilEmpty, Pacer::kSlice)));
+    sleep.until(std::min(deadline, sleep.now() + std::min(untilEmpty, kSlice)));
   }
   // Non-blocking, so this only hands over what plugins still hold (a file plugin flushes here).
   library_.drain(pcm_);

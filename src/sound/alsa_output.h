@@ -22,8 +22,8 @@ class AlsaOutput final : public ToneOutput {
   AlsaOutput(const AlsaOutput&) = delete;
   AlsaOutput& operator=(const AlsaOutput&) = delete;
 
-  void play(const ScheduledTone& tone, Pacer& pacer) override;
-  void finish(Time deadline, Pacer& pacer) override;
+  void play(const ScheduledTone& tone, CancellableSleep& sleep) override;
+  void finish(Time deadline, CancellableSleep& sleep) override;
   void silence() override;
 
   static constexpr unsigned kRate = 48000;
@@ -33,8 +33,8 @@ class AlsaOutput final : public ToneOutput {
   static constexpr Time kStallLimit = std::chrono::seconds(1);
 
  private:
-  bool writeTone(std::int16_t frequency, std::int64_t samples, Pacer& pacer);
-  bool write(std::span<const std::int16_t> samples, Pacer& pacer);
+  bool writeTone(std::int16_t frequency, std::int64_t samples, CancellableSleep& sleep);
+  bool write(std::span<const std::int16_t> samples, CancellableSleep& sleep);
   bool recover(long error);
   void startIfWaiting();
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "sound/square_wave.h"
-#include "sound/tone_schedule.h"
+#include "sound/tone_queue.h"
 #include "testing/fake_sound.h"
 #include "testing/fakes.h"
 
@@ -38,7 +38,7 @@ class AlsaOutputTest : public ::testing::Test {
 
   testing::FakeClock clock;
   std::atomic<bool> dropped = false;
-  Pacer pacer{clock, dropped};
+  CancellableSleep sleep{clock, dropped};
   AlsaLibrary library = testing::fakeAlsaLibrary();
 };
 
@@ -47,8 +47,8 @@ TEST_F(AlsaOutputTest, TheFirstToneWaitsOutItsLeadInThenTheTonesFollowWithoutAGa
   ASSERT_NE(pcm, nullptr);
   AlsaOutput output(library, pcm);
   const ScheduledTone high = tone(1000, 2, clock.now() + milliseconds(30));
-  output.play(high, pacer);
-  output.play(tone(500, 4, high.end), pacer);
+  output.play(high, sleep);
+  output.play(tone(500, 4, high.end), sleep);
 
   std::vector<std::int16_t> expected(30 * AlsaOutput::kRate / 1000, 0);  // 30 ms of lead-in
   const std::vector<std::int16_t> first = wave(1000, 5275);
@@ -61,7 +61,7 @@ TEST_F(AlsaOutputTest, TheFirstToneWaitsOutItsLeadInThenTheTonesFollowWithoutAGa
 
 TEST_F(AlsaOutputTest, TheLeadInIsAtMostOneTickAndNothingForALateTone) {
   AlsaOutput output(library, AlsaOutput::openDefault(library));
-  output.play(tone(1000, 1, clock.now() + std::chrono::seconds(3)), pacer);
+  output.play(tone(1000, 1, clock.now() + std::chrono::seconds(3)), sleep);
   const auto tickSamples = toneSampleCount(1, AlsaOutput::kRate);
   std::vector<std::int16_t> expected(2637, 0);  // one tick, 54,945 us, at 48 kHz
   const std::vector<std::int16_t> high = wave(1000, tickSamples);
@@ -70,23 +70,32 @@ TEST_F(AlsaOutputTest, TheLeadInIsAtMostOneTickAndNothingForALateTone) {
 
   fakeAlsaDevice().samples.clear();
   output.silence();
-  output.play(tone(500, 1, clock.now() - milliseconds(5)), pacer);
+  output.play(tone(500, 1, clock.now() - milliseconds(5)), sleep);
   EXPECT_EQ(fakeAlsaDevice().samples, wave(500, tickSamples));
 }
 
 TEST_F(AlsaOutputTest, ADeviceThatTakesLittleAtATimeStillGetsEverySample) {
   fakeAlsaDevice().framesPerWrite = 97;
   AlsaOutput output(library, AlsaOutput::openDefault(library));
-  output.play(tone(1000, 2, clock.now()), pacer);
+  output.play(tone(1000, 2, clock.now()), sleep);
+  EXPECT_EQ(fakeAlsaDevice().samples, wave(1000, 5275));
+}
+
+// A device that grants less buffer than the tones need says EAGAIN when it is full: the output
+// waits for room and loses nothing.
+TEST_F(AlsaOutputTest, ADeviceWithLessBufferThanTheTonesStillGetsEverySample) {
+  fakeAlsaDevice().bufferFrames = 1000;
+  AlsaOutput output(library, AlsaOutput::openDefault(library));
+  output.play(tone(1000, 2, clock.now()), sleep);
   EXPECT_EQ(fakeAlsaDevice().samples, wave(1000, 5275));
 }
 
 TEST_F(AlsaOutputTest, FinishWaitsForTheDeviceButNotPastTheDeadline) {
   AlsaOutput output(library, AlsaOutput::openDefault(library));
-  output.play(tone(1000, 2, clock.now()), pacer);
+  output.play(tone(1000, 2, clock.now()), sleep);
   fakeAlsaDevice().queued = 48000;  // a device that never plays what it holds
   const Time deadline = clock.now() + milliseconds(400);
-  output.finish(deadline, pacer);
+  output.finish(deadline, sleep);
   EXPECT_EQ(clock.now(), deadline);
   EXPECT_EQ(fakeAlsaDevice().calls.back(), "drain");
 }

@@ -1,11 +1,11 @@
-#include "sound/alsa_presence.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
+
+#include "sound/alsa_library.h"
 
 namespace tolbrix::sound {
 namespace {

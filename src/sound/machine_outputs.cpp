@@ -1,17 +1,24 @@
 #include "sound/machine_outputs.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "sound/alsa_presence.h"
-
 namespace tolbrix::sound {
 
+int openTerminalBell() {
+  return ::open("/dev/tty", O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+}
+
+void ringBell(int terminal, std::int16_t frequency) {
+  if (frequency != 0) (void)!::write(terminal, "\a", 1);
+}
+
 bool MachineOutputs::mayOpen() {
-  alsaMayPlay_ = alsaMayFindADevice();
+  alsaMayPlay_ = alsaMayFindADevice(root_);
   struct stat status {};
   if (alsaMayPlay_ || ::stat("/dev/input", &status) == 0) return true;
-  const int terminal = openTerminalBellDevice();
+  const int terminal = openTerminalBell();
   if (terminal < 0) return false;
   ::close(terminal);
   return true;
@@ -26,24 +33,31 @@ ToneOutput* MachineOutputs::openAlsa() {
   return &alsa_.emplace(*library_, pcm);
 }
 
-ToneOutput* MachineOutputs::openSwitch(int fd, bool isSpeaker) {
+ToneOutput* MachineOutputs::openSpeaker() {
+  const int fd = openPcSpeakerDevice();
   if (fd < 0) return nullptr;
-  ToneSwitch& toneSwitch = isSpeaker ? static_cast<ToneSwitch&>(speaker_.emplace(fd))
-                                     : static_cast<ToneSwitch&>(bell_.emplace(fd));
-  return &switched_.emplace(toneSwitch);
+  speaker_.emplace(fd);
+  return &switched_.emplace(fd, &PcSpeaker::set);
+}
+
+ToneOutput* MachineOutputs::openBell() {
+  bell_ = openTerminalBell();
+  if (bell_ < 0) return nullptr;
+  return &switched_.emplace(bell_, &ringBell);
 }
 
 ToneOutput* MachineOutputs::open(const std::atomic<bool>& cancelled) {
   if (ToneOutput* output = openAlsa()) return output;
   if (cancelled) return nullptr;
-  if (ToneOutput* output = openSwitch(openPcSpeakerDevice(), true)) return output;
-  return openSwitch(openTerminalBellDevice(), false);
+  if (ToneOutput* output = openSpeaker()) return output;
+  return openBell();
 }
 
 void MachineOutputs::close() {
   switched_.reset();
   speaker_.reset();
-  bell_.reset();
+  if (bell_ >= 0) ::close(bell_);
+  bell_ = -1;
   alsa_.reset();
 }
 

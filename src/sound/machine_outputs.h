@@ -6,7 +6,6 @@
 #include "sound/alsa_output.h"
 #include "sound/pc_speaker.h"
 #include "sound/switched_output.h"
-#include "sound/terminal_bell.h"
 #include "sound/tone_output.h"
 
 namespace tolbrix::sound {
@@ -16,8 +15,9 @@ namespace tolbrix::sound {
 // The one that opens is built in place: finding an output allocates nothing of the program's.
 class MachineOutputs final : public OutputOpener {
  public:
-  explicit MachineOutputs(const char* alsaLibraryName = kAlsaLibraryName)
-      : alsaLibraryName_(alsaLibraryName) {}
+  // `alsaLibraryName` and `root` (put before every path of ALSA's configuration) are for tests.
+  explicit MachineOutputs(const char* alsaLibraryName = kAlsaLibraryName, const char* root = "")
+      : alsaLibraryName_(alsaLibraryName), root_(root) {}
   ~MachineOutputs() override { close(); }
   MachineOutputs(const MachineOutputs&) = delete;
   MachineOutputs& operator=(const MachineOutputs&) = delete;
@@ -29,15 +29,24 @@ class MachineOutputs final : public OutputOpener {
 
  private:
   ToneOutput* openAlsa();
-  ToneOutput* openSwitch(int fd, bool isSpeaker);
+  ToneOutput* openSpeaker();
+  ToneOutput* openBell();
 
   const char* alsaLibraryName_;
+  const char* root_;
   bool alsaMayPlay_ = true;
   std::optional<AlsaLibrary> library_;  // stays loaded once loaded
   std::optional<AlsaOutput> alsa_;
   std::optional<PcSpeaker> speaker_;
-  std::optional<TerminalBell> bell_;
+  int bell_ = -1;
   std::optional<SwitchedOutput> switched_;
 };
+
+// The controlling terminal opened for the bell, never standard output, and without blocking so
+// that a terminal holding its output back (Ctrl-S) loses the ring rather than delaying the
+// rhythm; -1 without one.
+int openTerminalBell();
+// The SwitchedOutput::Set of the bell: one ring as each tone begins, none for a pause or the end.
+void ringBell(int terminal, std::int16_t frequency);
 
 }  // namespace tolbrix::sound

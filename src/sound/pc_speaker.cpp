@@ -53,12 +53,15 @@ void arm() {
   silenced = false;
 }
 
-template <std::size_t bits>
-bool reportsBit(int fd, unsigned eventType, unsigned bit) {
-  std::array<unsigned char, (bits + CHAR_BIT - 1) / CHAR_BIT> mask{};
-  if (::ioctl(fd, EVIOCGBIT(eventType, mask.size()), mask.data()) < 0) return false;
-  const unsigned byte = mask[bit / CHAR_BIT];
-  return (byte >> (bit % CHAR_BIT) & 1U) != 0;
+int readEventBits(int fd, unsigned type, unsigned char* bits, std::size_t size) {
+  return ::ioctl(fd, EVIOCGBIT(type, size), bits);
+}
+
+template <std::size_t kBits>
+bool reportsBit(int fd, EventBitsReader read, unsigned type, unsigned bit) {
+  std::array<unsigned char, (kBits + CHAR_BIT - 1) / CHAR_BIT> mask{};
+  if (read(fd, type, mask.data(), mask.size()) < 0) return false;
+  return (mask[bit / CHAR_BIT] >> (bit % CHAR_BIT) & 1U) != 0;
 }
 
 int openToneDevice(const char* path) {
@@ -82,10 +85,11 @@ int findToneDevice(const char* pattern) {
 
 }  // namespace
 
-bool isToneDevice(int fd) {
+bool isToneDevice(int fd, EventBitsReader read) {
+  if (read == nullptr) read = &readEventBits;
   struct stat status {};
   if (::fstat(fd, &status) != 0 || !S_ISCHR(status.st_mode)) return false;
-  return reportsBit<EV_CNT>(fd, 0, EV_SND) && reportsBit<SND_CNT>(fd, EV_SND, SND_TONE);
+  return reportsBit<EV_CNT>(fd, read, 0, EV_SND) && reportsBit<SND_CNT>(fd, read, EV_SND, SND_TONE);
 }
 
 PcSpeaker::PcSpeaker(int fd) : fd_(fd), signals_({&turnOff, &arm}) {
@@ -102,23 +106,18 @@ PcSpeaker::~PcSpeaker() {
   ::close(fd_);
 }
 
-void PcSpeaker::sound(std::int16_t frequency) {
-  // Held back on this thread, a signal cannot make the hook wait for the write it interrupted;
-  // on another thread, the hook waits for the write to end and then turns the speaker off.
+void PcSpeaker::set(int fd, std::int16_t frequency) {
+  // Blocked on this thread, a signal cannot make the hook wait for the write it interrupted; on
+  // another thread, the hook waits for the write to end and then turns the speaker off.
   const platform::CaughtSignals::Blocked blocked;
   toneBeingWritten = true;
-  const int fd = armedFd.load();
-  if (fd >= 0 && !silenced.load()) writeSpeakerTone(fd, frequency);
+  if (fd == armedFd.load() && !silenced.load()) writeSpeakerTone(fd, frequency);
   toneBeingWritten = false;
-}
-
-void PcSpeaker::quiet() {
-  writeSpeakerTone(fd_, 0);
 }
 
 int openPcSpeakerDevice() {
   for (const char* pattern : kSpeakerPatterns) {
-    if (const int fd = findToneDevice(pattern); fd >= 0) return fd;
+    if (const int found = findToneDevice(pattern); found >= 0) return found;
   }
   return -1;
 }

@@ -8,7 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -64,13 +66,57 @@ INSTANTIATE_TEST_SUITE_P(
                         return ends[1];
                       }));
 
-TEST(PcSpeakerTest, WritesEachToneAndTurnsOffWhenQuietAndWhenDestroyed) {
+// Input devices as their event bits describe them: only one that plays tones is a speaker. The
+// bits come from a stand-in for the ioctl, on a character device that takes no ioctl itself.
+struct Bits {
+  const char* name;
+  bool sound;     // reports EV_SND
+  bool tone;      // and SND_TONE
+  bool bell;      // and SND_BELL
+  bool readable;  // the ioctl works at all
+  bool speaker;
+  friend void PrintTo(const Bits& b, std::ostream* os) { *os << b.name; }
+};
+const Bits* device = nullptr;
+
+int readFakeBits(int /*fd*/, unsigned type, unsigned char* bits, std::size_t size) {
+  if (!device->readable) return -1;
+  std::fill(bits, bits + size, 0);
+  const auto set = [&](unsigned bit) { bits[bit / CHAR_BIT] |= 1U << (bit % CHAR_BIT); };
+  if (type == 0 && device->sound) set(EV_SND);
+  if (type == EV_SND && device->tone) set(SND_TONE);
+  if (type == EV_SND && device->bell) set(SND_BELL);
+  return static_cast<int>(size);
+}
+
+class EventBitsTest : public ::testing::TestWithParam<Bits> {};
+
+TEST_P(EventBitsTest, OnlyADeviceThatPlaysTonesIsASpeaker) {
+  device = &GetParam();
+  const int fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(isToneDevice(fd, &readFakeBits), GetParam().speaker);
+  ::close(fd);
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, EventBitsTest,
+                         ::testing::Values(Bits{"Speaker", true, true, false, true, true},
+                                           Bits{"SpeakerWithABell", true, true, true, true, true},
+                                           Bits{"BellOnly", true, false, true, true, false},
+                                           Bits{"NoSound", false, false, false, true, false},
+                                           Bits{"ToneBitWithoutSoundEvents", false, true, false,
+                                                true, false},
+                                           Bits{"NoEventBits", true, true, false, false, false}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST(PcSpeakerTest, WritesEachToneAndTurnsOffAtTheEndAndWhenDestroyed) {
   Pipe pipe;
   {
-    PcSpeaker speaker(pipe.releaseWriteEnd());
-    speaker.sound(1000);
-    speaker.sound(500);
-    speaker.quiet();
+    const int fd = pipe.releaseWriteEnd();
+    const PcSpeaker speaker(fd);
+    PcSpeaker::set(fd, 1000);
+    PcSpeaker::set(fd, 500);
+    PcSpeaker::set(fd, 0);
   }
   EXPECT_EQ(pipe.tones(), (std::vector<int>{1000, 500, 0, 0}));
 }
@@ -80,8 +126,8 @@ TEST(PcSpeakerTest, WritesEachToneAndTurnsOffWhenQuietAndWhenDestroyed) {
 [[noreturn]] void soundUntilKilled(int speakerFd) {
   const rlimit noCore{0, 0};
   ::setrlimit(RLIMIT_CORE, &noCore);
-  PcSpeaker speaker(speakerFd);
-  speaker.sound(1000);
+  const PcSpeaker speaker(speakerFd);
+  PcSpeaker::set(speakerFd, 1000);
   ::sleep(10);
   ::_exit(99);
 }
@@ -161,12 +207,12 @@ TEST(SpeakerStopTest, AStopTurnsTheSpeakerOffAndTheNextToneSoundsAfterContinuing
     ::setpgid(0, 0);
     ::signal(SIGTSTP, SIG_DFL);
     {
-      PcSpeaker speaker(pipe.ends[1]);
-      speaker.sound(1000);
+      const PcSpeaker speaker(pipe.ends[1]);
+      PcSpeaker::set(pipe.ends[1], 1000);
       char byte = 0;
       while (::read(go.ends[0], &byte, 1) < 0) {
       }
-      speaker.sound(500);
+      PcSpeaker::set(pipe.ends[1], 500);
     }
     ::_exit(0);
   }

@@ -15,8 +15,8 @@
 #include "sound/alsa_library.h"
 #include "sound/pc_speaker.h"
 #include "testing/captured_tones.h"
-#include "testing/run_binary.h"
-#include "testing/sound_setup.h"
+#include "testing/posix/run_binary.h"
+#include "testing/posix/sound_setup.h"
 
 namespace tolbrix::testing {
 namespace {

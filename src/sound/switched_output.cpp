@@ -4,20 +4,20 @@
 
 namespace tolbrix::sound {
 
-void SwitchedOutput::play(const ScheduledTone& tone, Pacer& pacer) {
-  if (!pacer.sleepUntil(tone.start)) return;
-  switch_.sound(tone.frequency);
+void SwitchedOutput::play(const ScheduledTone& tone, CancellableSleep& sleep) {
+  if (!sleep.until(tone.start)) return;
+  set_(device_, tone.frequency);
   lastEnd_ = tone.end;
 }
 
 void SwitchedOutput::silence() {
-  switch_.quiet();
+  set_(device_, 0);
   lastEnd_ = {};  // nothing sounds any more that finish would have to wait for
 }
 
-void SwitchedOutput::finish(Time deadline, Pacer& pacer) {
-  pacer.sleepUntil(std::min(lastEnd_, deadline));
-  switch_.quiet();
+void SwitchedOutput::finish(Time deadline, CancellableSleep& sleep) {
+  sleep.until(std::min(lastEnd_, deadline));
+  set_(device_, 0);
 }
 
 }  // namespace tolbrix::sound

@@ -6,31 +6,23 @@
 
 namespace tolbrix::sound {
 
-// Something that sounds one frequency at a time until told otherwise: a speaker, a bell.
-class ToneSwitch {
- public:
-  ToneSwitch() = default;
-  ToneSwitch(const ToneSwitch&) = delete;
-  ToneSwitch& operator=(const ToneSwitch&) = delete;
-  virtual ~ToneSwitch() = default;
-
-  // A tone begins; 0 Hz is a pause.
-  virtual void sound(std::int16_t frequency) = 0;
-  // Nothing more is to sound.
-  virtual void quiet() = 0;
-};
-
-// Sets a ToneSwitch at each tone's start, as the clock tells it, and quiets it after the last one.
+// A device that sounds one frequency at a time until told otherwise (a speaker, a bell), set at
+// each tone's start as the clock tells it, and to 0 Hz after the last one. The devices differ
+// only in what setting them writes.
 class SwitchedOutput final : public ToneOutput {
  public:
-  explicit SwitchedOutput(ToneSwitch& toneSwitch) : switch_(toneSwitch) {}
+  // Sets the device behind `device` to `frequency` Hz; 0 is quiet (a pause, or the end).
+  using Set = void (*)(int device, std::int16_t frequency);
 
-  void play(const ScheduledTone& tone, Pacer& pacer) override;
-  void finish(Time deadline, Pacer& pacer) override;
+  SwitchedOutput(int device, Set set) : device_(device), set_(set) {}
+
+  void play(const ScheduledTone& tone, CancellableSleep& sleep) override;
+  void finish(Time deadline, CancellableSleep& sleep) override;
   void silence() override;
 
  private:
-  ToneSwitch& switch_;
+  int device_;
+  Set set_;
   Time lastEnd_{};
 };
 

@@ -13,23 +13,19 @@ namespace {
 
 using std::chrono::milliseconds;
 
-// Records what it was told and when, on the clock the output schedules by.
-class RecordingSwitch final : public ToneSwitch {
- public:
-  explicit RecordingSwitch(platform::Clock& clock) : clock_(clock) {}
-  void sound(std::int16_t frequency) override { record("sound " + std::to_string(frequency)); }
-  void quiet() override { record("quiet"); }
-
+// What the device behind the output was set to and when, on the clock the output keeps time by.
+struct Settings {
   std::vector<std::string> what;
   std::vector<Time> when;
-
- private:
-  void record(std::string event) {
-    what.push_back(std::move(event));
-    when.push_back(clock_.now());
-  }
-  platform::Clock& clock_;
 };
+Settings* recorded = nullptr;
+platform::Clock* recordingClock = nullptr;
+
+void recordSetting(int device, std::int16_t frequency) {
+  EXPECT_EQ(device, 7);
+  recorded->what.push_back(frequency == 0 ? "quiet" : "sound " + std::to_string(frequency));
+  recorded->when.push_back(recordingClock->now());
+}
 
 class SwitchedOutputTest : public ::testing::Test {
  protected:
@@ -37,18 +33,23 @@ class SwitchedOutputTest : public ::testing::Test {
     return {frequency, 1.0F, origin + from, origin + to};
   }
 
+  SwitchedOutputTest() {
+    recorded = &toneSwitch;
+    recordingClock = &clock;
+  }
+
   testing::FakeClock clock;
   Time origin = clock.now();
   std::atomic<bool> dropped = false;
-  Pacer pacer{clock, dropped};
-  RecordingSwitch toneSwitch{clock};
-  SwitchedOutput output{toneSwitch};
+  CancellableSleep sleep{clock, dropped};
+  Settings toneSwitch;
+  SwitchedOutput output{7, &recordSetting};
 };
 
 TEST_F(SwitchedOutputTest, SwitchesAtEachStartWithoutAGapThenQuietsAtTheLastEnd) {
-  output.play(tone(1000, milliseconds(100), milliseconds(250)), pacer);
-  output.play(tone(500, milliseconds(250), milliseconds(400)), pacer);
-  output.finish(origin + std::chrono::seconds(5), pacer);
+  output.play(tone(1000, milliseconds(100), milliseconds(250)), sleep);
+  output.play(tone(500, milliseconds(250), milliseconds(400)), sleep);
+  output.finish(origin + std::chrono::seconds(5), sleep);
   EXPECT_EQ(toneSwitch.what, (std::vector<std::string>{"sound 1000", "sound 500", "quiet"}));
   EXPECT_EQ(toneSwitch.when,
             (std::vector<Time>{origin + milliseconds(100), origin + milliseconds(250),
@@ -56,24 +57,24 @@ TEST_F(SwitchedOutputTest, SwitchesAtEachStartWithoutAGapThenQuietsAtTheLastEnd)
 }
 
 TEST_F(SwitchedOutputTest, APauseSwitchesToZeroHertz) {
-  output.play(tone(1000, milliseconds(0), milliseconds(10)), pacer);
-  output.play(tone(0, milliseconds(10), milliseconds(20)), pacer);
-  output.play(tone(500, milliseconds(20), milliseconds(30)), pacer);
-  output.finish(origin + std::chrono::seconds(5), pacer);
+  output.play(tone(1000, milliseconds(0), milliseconds(10)), sleep);
+  output.play(tone(0, milliseconds(10), milliseconds(20)), sleep);
+  output.play(tone(500, milliseconds(20), milliseconds(30)), sleep);
+  output.finish(origin + std::chrono::seconds(5), sleep);
   EXPECT_EQ(toneSwitch.what,
-            (std::vector<std::string>{"sound 1000", "sound 0", "sound 500", "quiet"}));
+            (std::vector<std::string>{"sound 1000", "quiet", "sound 500", "quiet"}));
 }
 
 TEST_F(SwitchedOutputTest, FinishQuietsAtTheDeadlineWhenTheToneWouldGoOn) {
-  output.play(tone(1000, milliseconds(0), milliseconds(10000)), pacer);
-  output.finish(origin + milliseconds(50), pacer);
+  output.play(tone(1000, milliseconds(0), milliseconds(10000)), sleep);
+  output.finish(origin + milliseconds(50), sleep);
   EXPECT_EQ(toneSwitch.what, (std::vector<std::string>{"sound 1000", "quiet"}));
   EXPECT_EQ(toneSwitch.when.back(), origin + milliseconds(50));
 }
 
 TEST_F(SwitchedOutputTest, DroppedTonesAreNotSwitchedOn) {
   dropped = true;
-  output.play(tone(1000, milliseconds(100), milliseconds(200)), pacer);
+  output.play(tone(1000, milliseconds(100), milliseconds(200)), sleep);
   output.silence();
   EXPECT_EQ(toneSwitch.what, std::vector<std::string>{"quiet"});
 }
@@ -81,9 +82,9 @@ TEST_F(SwitchedOutputTest, DroppedTonesAreNotSwitchedOn) {
 // After the tones were dropped nothing sounds, so finishing must not wait for the dropped tone's
 // end (or for the deadline).
 TEST_F(SwitchedOutputTest, AfterASilenceFinishWaitsForNothing) {
-  output.play(tone(1000, milliseconds(0), milliseconds(5000)), pacer);
+  output.play(tone(1000, milliseconds(0), milliseconds(5000)), sleep);
   output.silence();
-  output.finish(origin + milliseconds(400), pacer);
+  output.finish(origin + milliseconds(400), sleep);
   EXPECT_EQ(clock.now(), origin);
   EXPECT_EQ(toneSwitch.what.back(), "quiet");
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 
@@ -9,30 +10,48 @@ namespace tolbrix::sound {
 
 using platform::Time;
 
+// How often a long wait looks whether it is still wanted.
+inline constexpr Time kSlice = std::chrono::milliseconds(10);
+
+// The one way the tones wait: on `clock`, in slices, until `done()` holds or `budget` of time
+// awake has passed; returns done(). A slice that took far longer than asked was spent stopped
+// (SIGSTOP, Ctrl-Z) and counts as two, so that a run continued after a stop still gives what it
+// waits for its time.
+template <typename Done>
+bool sleepAwake(platform::Clock& clock, Time budget, Done done) {
+  Time counted{};
+  while (!done() && counted < budget) {
+    const Time before = clock.now();
+    clock.sleepUntil(before + std::min(kSlice, budget - counted));
+    counted += std::min(clock.now() - before, 2 * kSlice);
+  }
+  return done();
+}
+
+// The sound thread's waits for the time of a tone, cut short once the tones are dropped.
+class CancellableSleep {
+ public:
+  CancellableSleep(platform::Clock& clock, const std::atomic<bool>& cancelled)
+      : clock_(clock), cancelled_(cancelled) {}
+
+  Time now() { return clock_.now(); }
+  [[nodiscard]] bool cancelled() const { return cancelled_.load(); }
+  // Sleeps until the clock reaches `when`; false, early, once cancelled.
+  bool until(Time when) {
+    sleepAwake(clock_, when - now(), [&] { return cancelled() || now() >= when; });
+    return !cancelled();
+  }
+
+ private:
+  platform::Clock& clock_;
+  const std::atomic<bool>& cancelled_;
+};
+
 struct ScheduledTone {
   std::int16_t frequency;  // 0 is a silent pause
   float ticks;             // the length as requested, for devices that count samples
   Time start;
   Time end;
-};
-
-// The sound thread's waits: on the clock, and cut short once the player has dropped its tones.
-class Pacer {
- public:
-  Pacer(platform::Clock& clock, const std::atomic<bool>& dropped)
-      : clock_(clock), dropped_(dropped) {}
-
-  Time now() { return clock_.now(); }
-  [[nodiscard]] bool dropped() const { return dropped_.load(); }
-  // Sleeps until `when`; false, early, once the tones have been dropped.
-  bool sleepUntil(Time when);
-
-  // How often a long wait looks whether the tones have been dropped.
-  static constexpr Time kSlice = std::chrono::milliseconds(10);
-
- private:
-  platform::Clock& clock_;
-  const std::atomic<bool>& dropped_;
 };
 
 // Where tones become sound. Driven by the sound thread alone, one tone after another, each
@@ -46,10 +65,10 @@ class ToneOutput {
 
   // Sounds `tone` from its start: a device that keeps time is given its samples at once, a
   // switch is set when the tone starts.
-  virtual void play(const ScheduledTone& tone, Pacer& pacer) = 0;
+  virtual void play(const ScheduledTone& tone, CancellableSleep& sleep) = 0;
   // Nothing more follows: lets what was handed over sound out, but not past `deadline`, and then
   // goes quiet.
-  virtual void finish(Time deadline, Pacer& pacer) = 0;
+  virtual void finish(Time deadline, CancellableSleep& sleep) = 0;
   // Goes quiet at once, dropping what has not sounded yet.
   virtual void silence() = 0;
 };

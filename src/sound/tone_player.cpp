@@ -1,27 +1,145 @@
 #include "sound/tone_player.h"
 
 #include <algorithm>
+#include <mutex>
+#include <optional>
+#include <utility>
 
 namespace tolbrix::sound {
 
+TonePlayer::~TonePlayer() {
+  if (!started_) return;
+  if (!abandoned_) {
+    dropped_ = true;
+    close(clock_.now());
+  }
+  ::pthread_join(thread_, nullptr);
+}
+
 void TonePlayer::queueTone(std::int16_t frequency, float ticks) {
   if (ticks == 0.0F) {
-    schedule_.clear();
-    thread_.drop();
+    drop();
     return;
   }
-  // The thread first: its start must not eat into the lead-in of the tone scheduled next.
-  if (!thread_.begin()) return;
-  thread_.play(schedule_.add(frequency, ticks, true));
+  if (!started_ && state_ == State::opening && !opener_.mayOpen()) state_ = State::silent;
+  if (isDone()) return;
+  queue(frequency, ticks);
+  if (!started_) start();
+}
+
+void TonePlayer::queue(std::int16_t frequency, float ticks) {
+  mutex_.lock();
+  Time now = clock_.now();
+  if (const Time ready = queue_.readyAt(now); ready > now) {
+    mutex_.unlock();
+    clock_.sleepUntil(ready);
+    mutex_.lock();
+    now = clock_.now();
+  }
+  queue_.add(frequency, ticks, now);
+  mutex_.unlock();
+}
+
+void TonePlayer::start() {
+  // Counted before it starts, so that a test's clock never runs ahead of it.
+  clock_.threadStarts();
+  started_ = startThread(thread_, &TonePlayer::run, this, kStackBytes);
+  if (started_) return;
+  clock_.threadEnds();
+  set(State::silent);
+}
+
+void TonePlayer::drop() {
+  const std::lock_guard lock(mutex_);
+  queue_.clear(clock_.now());
+  if (!started_) return;
+  dropWanted_ = true;
+  dropped_ = true;
+}
+
+void TonePlayer::close(Time deadline) {
+  const std::lock_guard lock(mutex_);
+  closing_ = true;
+  deadline_ = deadline;
 }
 
 void TonePlayer::finish() {
-  if (!thread_.started()) return;
-  const Time lastEnd = schedule_.lastEnd();
-  // Until the tones' end, unless the thread finds meanwhile that nothing can sound.
-  if (thread_.awaitOpened(lastEnd - clock_.now())) clock_.sleepUntil(lastEnd);
-  thread_.finish(std::max(lastEnd, clock_.now()) + kGrace, kGrace);
-  schedule_.clear();
+  if (!started_) return;
+  mutex_.lock();
+  const Time lastEnd = queue_.lastEnd();
+  mutex_.unlock();
+  sleepAwake(clock_, lastEnd - clock_.now(), [this] { return !isIn(State::opening); });
+  if (isIn(State::playing)) clock_.sleepUntil(lastEnd);
+  close(std::max(lastEnd, clock_.now()) + kGrace);
+  abandoned_ = !sleepAwake(clock_, kGrace, [this] { return isDone(); });
+  if (abandoned_) {
+    // Whatever it is doing when it comes back, it is to stop.
+    cancelled_ = true;
+    dropped_ = true;
+    return;
+  }
+  ::pthread_join(thread_, nullptr);
+  started_ = false;
+}
+
+void* TonePlayer::run(void* self) {
+  auto& player = *static_cast<TonePlayer*>(self);
+  player.serve();
+  player.clock_.threadEnds();
+  return nullptr;
+}
+
+void TonePlayer::serve() {
+  ToneOutput* output = opener_.open(cancelled_);
+  if (output == nullptr || cancelled_) {
+    opener_.close();
+    set(State::silent);
+    return;
+  }
+  set(State::playing);
+  CancellableSleep sleep(clock_, dropped_);
+  playAll(*output, sleep);
+  mutex_.lock();
+  const Time deadline = deadline_;
+  mutex_.unlock();
+  output->finish(deadline, sleep);
+  opener_.close();
+  set(State::ended);
+}
+
+// Returns once closing with nothing left to play.
+void TonePlayer::playAll(ToneOutput& output, CancellableSleep& sleep) {
+  for (;;) {
+    mutex_.lock();
+    const bool silence = std::exchange(dropWanted_, false);
+    if (silence) dropped_ = false;
+    const std::optional<ScheduledTone> tone = silence ? std::nullopt : queue_.take();
+    const bool closing = closing_;
+    mutex_.unlock();
+    if (silence) {
+      output.silence();
+    } else if (tone) {
+      output.play(*tone, sleep);
+    } else if (closing) {
+      return;
+    } else {
+      sleep.until(sleep.now() + kSlice);
+    }
+  }
+}
+
+void TonePlayer::set(State state) {
+  const std::lock_guard lock(mutex_);
+  state_ = state;
+}
+
+bool TonePlayer::isIn(State state) {
+  const std::lock_guard lock(mutex_);
+  return state_ == state;
+}
+
+bool TonePlayer::isDone() {
+  return isIn(State::silent) || isIn(State::ended);
 }
 
 }  // namespace tolbrix::sound

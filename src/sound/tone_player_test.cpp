@@ -17,11 +17,17 @@ namespace {
 
 using report::CallSite;
 using report::Fault;
+using std::chrono::milliseconds;
 using testing::FakeOpener;
 using testing::Opening;
 
+const std::vector<std::string> kBothTonesPlayed{"play 1000", "play 500", "finish"};
+
+// A player on the tests' clock, whose thread and waits take no real time.
 struct Player {
-  explicit Player(Opening opening = Opening::output) : opener(opening) {}
+  explicit Player(Opening opening = Opening::output, Time openAfter = {})
+      : opener(opening, &clock, clock.now() + openAfter) {}
+  ~Player() { EXPECT_EQ(clock.stalls(), 0) << "a thread on the clock hung"; }
 
   void badDateTones() {
     player.soundTone(1000, 2, CallSite{}, fault);
@@ -45,8 +51,7 @@ TEST(TonePlayerTest, PlaysTheTonesInOrderAndEndsAfterTheLastOne) {
   Player p;
   p.badDateTones();
   p.player.finish();
-  const std::vector<std::string> expected{"play 1000", "play 500", "finish"};
-  EXPECT_EQ(p.opener.output.calls(), expected);
+  EXPECT_EQ(p.opener.output.calls(), kBothTonesPlayed);
   EXPECT_EQ(p.opener.opens(), 1);
   EXPECT_EQ(p.opener.closes(), 1);
   const std::vector<ScheduledTone> played = p.opener.output.played();
@@ -57,40 +62,57 @@ TEST(TonePlayerTest, PlaysTheTonesInOrderAndEndsAfterTheLastOne) {
   EXPECT_FALSE(p.player.abandoned());
 }
 
-class NothingSoundsTest : public ::testing::TestWithParam<Opening> {};
-
-TEST_P(NothingSoundsTest, NothingThatCannotSoundIsWaitedFor) {
-  Player p(GetParam());
+// No output opened: the run waits at most the one slice in which the thread finds that out.
+TEST(TonePlayerTest, AnOutputThatCannotOpenIsNotWaitedFor) {
+  Player p(Opening::nothing);
   const Time before = p.clock.now();
   p.badDateTones();
   p.player.finish();
-  EXPECT_EQ(p.clock.now(), before);
-  EXPECT_TRUE(p.clock.sleeps().empty());
+  EXPECT_LE(p.clock.now() - before, kSlice);
   EXPECT_FALSE(p.player.abandoned());
 }
 
-// No output opened, and a machine where the opener knows at once that none could.
-INSTANTIATE_TEST_SUITE_P(Openers, NothingSoundsTest,
-                         ::testing::Values(Opening::nothing, Opening::nothingAtAll));
-
-TEST(TonePlayerTest, AMachineWithNothingToSoundOnStartsNoThreadAndOpensNothing) {
+TEST(TonePlayerTest, AMachineWithNothingToSoundOnStartsNoThreadAndWaitsForNothing) {
   Player p(Opening::nothingAtAll);
   p.badDateTones();
   p.player.finish();
   EXPECT_EQ(p.opener.opens(), 0);
+  EXPECT_TRUE(p.clock.sleeps().empty());
 }
 
-// However long the sound library takes, the run goes on at the deadline without it.
+// However long the sound library takes, the run goes on at the deadline without it: the tones'
+// time and the grace, on the clock.
 TEST(TonePlayerTest, AnOutputThatNeverOpensIsLeftBehindAtTheDeadline) {
   Player p(Opening::stuck);
+  const Time before = p.clock.now();
   p.badDateTones();
-  const auto started = std::chrono::steady_clock::now();
+  const Time lastEnd = before + ToneQueue::kTick + milliseconds(330);
   p.player.finish();
-  const auto waited = std::chrono::steady_clock::now() - started;
   EXPECT_TRUE(p.player.abandoned());
-  // The clock stands still, so the wait is the tones' length and the grace, in real time.
-  EXPECT_LT(waited, std::chrono::seconds(5));
+  EXPECT_GE(p.clock.now(), lastEnd + TonePlayer::kGrace - kSlice);
+  EXPECT_LE(p.clock.now(), lastEnd + TonePlayer::kGrace + kSlice);
   p.opener.release();
+}
+
+// An output found after the tones' time still gets them, within the grace.
+TEST(TonePlayerTest, ADeviceThatOpensLateStillPlaysWithinTheGrace) {
+  Player p(Opening::late, milliseconds(450));
+  p.badDateTones();
+  p.player.finish();
+  EXPECT_FALSE(p.player.abandoned());
+  EXPECT_EQ(p.opener.output.calls(), kBothTonesPlayed);
+}
+
+// A stop during the grace counts as two slices, not as its length: the thread that comes after
+// it is still waited for.
+TEST(TonePlayerTest, TimeSpentStoppedDoesNotUseUpTheGrace) {
+  Player p(Opening::late, std::chrono::seconds(2));
+  p.badDateTones();
+  const Time lastEnd = p.clock.now() + ToneQueue::kTick + milliseconds(330);
+  p.clock.stopAt(lastEnd + milliseconds(5), std::chrono::seconds(1) + milliseconds(500));
+  p.player.finish();
+  EXPECT_FALSE(p.player.abandoned()) << "the stop was counted against the grace";
+  EXPECT_EQ(p.opener.output.calls(), kBothTonesPlayed);
 }
 
 TEST(TonePlayerTest, ALengthOfZeroSilencesAndDropsTheQueue) {
@@ -104,7 +126,7 @@ TEST(TonePlayerTest, ALengthOfZeroSilencesAndDropsTheQueue) {
   ASSERT_GE(calls.size(), 2U);
   EXPECT_EQ(calls[calls.size() - 2], "silence");
   EXPECT_EQ(calls.back(), "finish");
-  EXPECT_EQ(p.clock.now(), before) << "dropped tones are not waited for";
+  EXPECT_LE(p.clock.now() - before, kSlice) << "dropped tones are not waited for";
 }
 
 // A player given up without finish still ends its thread: destroying it must not hang. In a

@@ -1,16 +1,18 @@
 #include "testing/fake_sound.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <functional>
 
 namespace tolbrix::testing {
 
-void RecordingOutput::play(const sound::ScheduledTone& tone, sound::Pacer& /*pacer*/) {
+void RecordingOutput::play(const sound::ScheduledTone& tone, sound::CancellableSleep& /*sleep*/) {
   const std::lock_guard lock(mutex_);
   calls_.push_back("play " + std::to_string(tone.frequency));
   played_.push_back(tone);
 }
 
-void RecordingOutput::finish(platform::Time deadline, sound::Pacer& /*pacer*/) {
+void RecordingOutput::finish(platform::Time deadline, sound::CancellableSleep& /*sleep*/) {
   const std::lock_guard lock(mutex_);
   calls_.emplace_back("finish");
   deadline_ = deadline;
@@ -38,18 +40,27 @@ platform::Time RecordingOutput::finishDeadline() {
 
 sound::ToneOutput* FakeOpener::open(const std::atomic<bool>& /*cancelled*/) {
   ++opens_;
-  if (opening_ == Opening::stuck) {
-    std::unique_lock lock(mutex_);
-    releasedChanged_.wait(lock, [this] { return released_; });
-    return nullptr;
+  switch (opening_) {
+    case Opening::output:
+      return &output;
+    case Opening::late:
+      clock_->sleepUntil(openAt_);
+      return &output;
+    case Opening::stuck: {
+      const std::function<bool()> released = [this] { return released_.load(); };
+      clock_->waitUntil(released);
+      return nullptr;
+    }
+    case Opening::nothing:
+    case Opening::nothingAtAll:
+      break;
   }
-  return opening_ == Opening::output ? &output : nullptr;
+  return nullptr;
 }
 
 void FakeOpener::release() {
-  const std::lock_guard lock(mutex_);
   released_ = true;
-  releasedChanged_.notify_all();
+  if (clock_ != nullptr) clock_->releaseWaiters();
 }
 
 namespace {
@@ -79,12 +90,16 @@ int setParams(AlsaPcm* /*pcm*/, int /*format*/, int /*access*/, unsigned /*chann
   return 0;
 }
 AlsaSignedFrames writeInterleaved(AlsaPcm* /*pcm*/, const void* buffer, AlsaFrames frames) {
-  const auto taken = std::min<long>(static_cast<long>(frames), device.framesPerWrite);
+  const long taken = std::min(
+      {static_cast<long>(frames), device.framesPerWrite, device.bufferFrames - device.held});
+  if (taken == 0) return -EAGAIN;
   const auto* samples = static_cast<const std::int16_t*>(buffer);
   device.samples.insert(device.samples.end(), samples, samples + taken);
+  device.held += taken;
   return taken;
 }
 int wait(AlsaPcm* /*pcm*/, int /*timeout*/) {
+  device.held = 0;
   return 1;
 }
 int recover(AlsaPcm* /*pcm*/, int error, int /*silent*/) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -9,16 +8,17 @@
 
 #include "sound/alsa_library.h"
 #include "sound/tone_output.h"
+#include "testing/fakes.h"
 
 // Stand-ins for the sound devices: an output that records what it is told, an opener that gives
-// it (or nothing, or never returns), and the sound library over a device that keeps its samples.
+// it (late, or never, or nothing), and the sound library over a device that keeps its samples.
 namespace tolbrix::testing {
 
 // Records each call, with the tone's frequency and times: "play 1000", "finish", "silence".
 class RecordingOutput final : public sound::ToneOutput {
  public:
-  void play(const sound::ScheduledTone& tone, sound::Pacer& pacer) override;
-  void finish(platform::Time deadline, sound::Pacer& pacer) override;
+  void play(const sound::ScheduledTone& tone, sound::CancellableSleep& sleep) override;
+  void finish(platform::Time deadline, sound::CancellableSleep& sleep) override;
   void silence() override;
 
   [[nodiscard]] std::vector<std::string> calls();
@@ -32,13 +32,15 @@ class RecordingOutput final : public sound::ToneOutput {
   platform::Time deadline_{};
 };
 
-// What FakeOpener does: gives its output, finds none, never returns, or says at once that
-// nothing can sound.
-enum class Opening { output, nothing, stuck, nothingAtAll };
+// What FakeOpener does: gives its output, gives it once the clock reaches a time, finds none,
+// never returns until released, or says at once that nothing can sound.
+enum class Opening { output, late, nothing, stuck, nothingAtAll };
 
 class FakeOpener final : public sound::OutputOpener {
  public:
-  explicit FakeOpener(Opening opening = Opening::output) : opening_(opening) {}
+  // `clock` and `openAt` are for the late and the stuck opening, which wait on the clock.
+  explicit FakeOpener(Opening opening, FakeClock* clock = nullptr, platform::Time openAt = {})
+      : opening_(opening), clock_(clock), openAt_(openAt) {}
   ~FakeOpener() override { release(); }
 
   bool mayOpen() override { return opening_ != Opening::nothingAtAll; }
@@ -53,11 +55,11 @@ class FakeOpener final : public sound::OutputOpener {
 
  private:
   Opening opening_;
+  FakeClock* clock_;
+  platform::Time openAt_;
   std::atomic<int> opens_ = 0;
   std::atomic<int> closes_ = 0;
-  std::mutex mutex_;
-  std::condition_variable releasedChanged_;
-  bool released_ = false;
+  std::atomic<bool> released_ = false;
 };
 
 // One fake playback device behind fakeAlsaLibrary(); reset it before each test.
@@ -66,7 +68,11 @@ struct FakeAlsaDevice {
   std::vector<std::string> calls;     // "open", "start", "drain", "drop", "close", ...
   int state = sound::alsa::kStatePrepared;
   long framesPerWrite = 1 << 30;  // how much one write takes at most
-  long queued = 0;                // what delay reports
+  // What the device holds at most: beyond, a write fails with EAGAIN until the device is waited
+  // on, which plays all it holds.
+  long bufferFrames = 1 << 30;
+  long held = 0;
+  long queued = 0;  // what delay reports
   bool openFails = false;
 };
 FakeAlsaDevice& fakeAlsaDevice();

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "testing/patience.h"
+
 // Runs a program on a pseudo-terminal the way a shell runs a job: in a session of its own whose
 // leader waits for it, in a process group of its own, in the foreground or the background. The test
 // plays the user at the master side and keeps the slave open to read the terminal settings.
@@ -34,9 +36,6 @@ class PseudoTerminal {
   int master_ = -1;
   int slave_ = -1;
 };
-
-// How long any one wait of a test may take before it counts as a failure.
-inline constexpr std::chrono::milliseconds kPatience = 5s;
 
 enum class Stream { terminal, devNull, pipe, file };
 

@@ -1,4 +1,4 @@
-#include "testing/run_binary.h"
+#include "testing/posix/run_binary.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

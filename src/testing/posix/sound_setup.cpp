@@ -1,12 +1,11 @@
-#include "testing/sound_setup.h"
+#include "testing/posix/sound_setup.h"
 
+#include <dlfcn.h>
 #include <stdlib.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
-
-#include "sound/alsa_library.h"
 
 namespace tolbrix::testing {
 
@@ -34,8 +33,13 @@ std::string captureConfig(const fs::path& wav) {
 }
 
 std::string reasonToSkipWithoutSoundLibrary() {
-  if (sound::loadAlsaLibrary() || std::getenv("TOLBRIX_REQUIRE_ALSA") != nullptr) return {};
-  return std::string(sound::kAlsaLibraryName) + " is not installed (Debian: libasound2)";
+  constexpr const char* kLibrary = "libasound.so.2";
+  if (std::getenv("TOLBRIX_REQUIRE_ALSA") != nullptr) return {};
+  if (void* library = ::dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL)) {
+    ::dlclose(library);
+    return {};
+  }
+  return std::string(kLibrary) + " is not installed (Debian: libasound2)";
 }
 
 }  // namespace tolbrix::testing

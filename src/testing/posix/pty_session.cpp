@@ -1,4 +1,4 @@
-#include "testing/pty_session.h"
+#include "testing/posix/pty_session.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -18,7 +18,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "testing/run_binary.h"
+#include "testing/posix/run_binary.h"
 
 namespace tolbrix::testing {
 namespace {
