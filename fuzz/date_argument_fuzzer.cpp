@@ -213,15 +213,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ProgramState reportState;
   CapturedText output;
   CapturedSpeaker speaker;
-  Fault fault;
-  tolbrix::report::runDateReport(reportState, tail, output, speaker, fault);
+  const tolbrix::report::DateAnswer answer =
+      tolbrix::report::runDateReport(reportState, tail, output, speaker);
+  const bool failed = answer.kind == tolbrix::report::DateAnswer::Kind::runTimeError;
   if (error) {
-    require(fault && fault.raised()->error == error->error && fault.raised()->site == error->site,
+    require(failed && answer.error.error == error->error && answer.error.site == error->site,
             "the report raises the same error at the same address");
     require(output.bytes == "\r\n", "a run-time error leaves only the empty line");
     require(speaker.tones.empty(), "a run-time error sounds no tone");
   } else if (state.badDate) {
-    require(!fault, "a bad date is no run-time error");
+    require(!failed, "a bad date is no run-time error");
     require(output.bytes == "\r\nIllegal date !.... specify MM/DD/YYYY\r\n\r\n",
             "a bad date writes the notice");
     require(speaker.tones.size() == 2 &&
@@ -229,7 +230,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 speaker.tones[1] == std::pair<std::int16_t, float>{500, 4},
             "a bad date sounds 1000 Hz for 2 ticks, then 500 Hz for 4");
   } else {
-    require(!fault, "an accepted date reports without a run-time error");
+    require(!failed, "an accepted date reports without a run-time error");
     const std::string sentence =
         "\r\nA " + std::string(kSeasonWords.at(static_cast<std::size_t>(state.month - 1))) + " " +
         std::string(weekday) + "\r\n";

@@ -40,6 +40,7 @@ class BlockInput final : public tolbrix::frame::ByteInput {
     return static_cast<long>(count);
   }
   [[nodiscard]] bool mayWait() const override { return block_ % 2 == 0; }
+  [[nodiscard]] bool readsOwnOutput() const override { return false; }
 
  private:
   std::string_view bytes_;
@@ -67,11 +68,12 @@ std::string singleRunRecord(std::string_view line) {
   tolbrix::report::ProgramState state;
   CapturedOutput output;
   SilentSpeaker speaker;
-  tolbrix::report::Fault fault;
-  tolbrix::report::runDateReport(state, tail.text(), output, speaker, fault);
-  if (const auto& raised = fault.raised()) {
+  const tolbrix::report::DateAnswer answer =
+      tolbrix::report::runDateReport(state, tail.text(), output, speaker);
+  if (answer.kind == tolbrix::report::DateAnswer::Kind::runTimeError) {
     CapturedOutput report;
-    tolbrix::frame::writeReportLine(report, tolbrix::frame::messageOf(raised->error), raised->site);
+    tolbrix::frame::writeReportLine(report, tolbrix::frame::messageOf(answer.error.error),
+                                    answer.error.site);
     return report.bytes;
   }
   std::string record;

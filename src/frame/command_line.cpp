@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "frame/complaint.h"
 #include "frame/line_filter.h"
 
 namespace tolbrix::frame {
@@ -56,11 +57,23 @@ ExitCode writeAndEnd(Output& out, std::string_view text, Output& errors) {
 }
 
 ExitCode refuse(std::string_view problem, Output& errors) {
-  errors.printText("tolbrix: ");
-  errors.printText(problem);
-  errors.printText("; usage: tolbrix [--gregorian] MM/DD/YYYY | tolbrix [--gregorian] -f FILE\n");
-  errors.close();
-  return ExitCode::unusable;
+  return complain(
+      errors, ExitCode::unusable,
+      {problem, "; usage: tolbrix [--gregorian] MM/DD/YYYY | tolbrix [--gregorian] -f FILE"});
+}
+
+ExitCode filter(const Invocation& invocation, RunSystem& system, InputOpener& inputs) {
+  int error = 0;
+  ByteInput* input = inputs.open(invocation.file, error);
+  if (input == nullptr) {
+    return complain(system.errors, ExitCode::unusable, {std::strerror(error)}, invocation.file);
+  }
+  // As cat: answering a file into itself would read its own answers for ever.
+  if (input->readsOwnOutput()) {
+    return complain(system.errors, ExitCode::unusable, {"input file is output file"},
+                    invocation.file);
+  }
+  return runLineFilter(*input, invocation.file, invocation.rule, system.output, system.errors);
 }
 
 // The usage text of --help and the line of --version.
@@ -126,12 +139,8 @@ ExitCode runCommandLine(std::span<const char* const> words, RunSystem& system,
       return writeAndEnd(system.output, kVersionText, system.errors);
     case Invocation::Action::usageError:
       return refuse(invocation.problem, system.errors);
-    case Invocation::Action::filter: {
-      int error = 0;
-      ByteInput* input = inputs.open(invocation.file, error);
-      if (input == nullptr) return refuseFile(invocation.file, error, system.errors);
-      return runLineFilter(*input, invocation.file, invocation.rule, system.output, system.errors);
-    }
+    case Invocation::Action::filter:
+      return filter(invocation, system, inputs);
     case Invocation::Action::report:
       break;
   }

@@ -19,6 +19,9 @@ class ByteInput {
   // Whether a read may wait for more to arrive (a pipe, a terminal, a socket): what has been
   // answered so far is then handed over first.
   [[nodiscard]] virtual bool mayWait() const = 0;
+  // Whether this is the very file standard output writes to, with bytes still to read: reading
+  // it would read the answers written to it.
+  [[nodiscard]] virtual bool readsOwnOutput() const = 0;
 };
 
 // Opens the file the command line names; "-" is standard input.

@@ -4,7 +4,8 @@
 #include <array>
 #include <cstring>
 
-#include "frame/fatal_report.h"
+#include "frame/answer.h"
+#include "frame/complaint.h"
 #include "report/command_tail.h"
 #include "report/date_report.h"
 
@@ -56,16 +57,8 @@ class LineAnswerer {
   void answer(bool byLineFeed) {
     report::fillMonthLengths(state_);
     state_.dateArgument = tail_.text();
-    report::Fault fault;
-    const auto weekday = report::weekdayOfDate(state_, fault);
     Record record;
-    if (const auto& raised = fault.raised()) {
-      writeReportLine(record, messageOf(raised->error), raised->site);
-    } else if (weekday) {
-      report::printSentence(state_, *weekday, record);
-    } else {
-      record.printText(report::kBadDateNotice);
-    }
+    writeAnswer(report::answerDate(state_), record);
     record.printText(byLineFeed && endsInReturn_ ? report::TextSink::kLineEnd : "\n");
     out_.printText(record.text());
     tail_.clear();
@@ -92,26 +85,16 @@ ExitCode unreadable(std::string_view name, int error, Output& out, Output& error
   if (const ExitCode code = endAfterWrites(out.close(), errors); code != ExitCode::success) {
     return code;
   }
-  return refuseFile(name, error, errors);
+  return complain(errors, ExitCode::unusable, {std::strerror(error)}, name);
 }
 
 }  // namespace
 
-ExitCode refuseFile(std::string_view name, int error, Output& errors) {
-  errors.printText("tolbrix: ");
-  errors.printText(name);
-  errors.printText(": ");
-  errors.printText(std::strerror(error));
-  errors.printText("\n");
-  errors.close();
-  return ExitCode::unusable;
-}
-
 ExitCode runLineFilter(ByteInput& input, std::string_view name, report::LeapRule rule, Output& out,
                        Output& errors) {
   LineAnswerer lines(rule, out);
-  // Left uninitialised: only what a read fills is looked at.
-  std::array<char, kBlock> block;  // NOLINT(cppcoreguidelines-pro-type-member-init)
+  // Static, not on the stack, which may be small: its pages are touched only as reads fill them.
+  static std::array<char, kBlock> block;
   for (;;) {
     // A coprocess or a user at a terminal gets each answer before the next line is waited for.
     if (input.mayWait()) out.flush();

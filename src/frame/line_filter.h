@@ -2,15 +2,12 @@
 
 #include <string_view>
 
+#include "frame/exit_code.h"
 #include "frame/input.h"
 #include "frame/output.h"
-#include "frame/run_frame.h"
 #include "report/program_state.h"
 
 namespace tolbrix::frame {
-
-// Says on `errors` that the file `name` cannot be used, and why: "tolbrix: NAME: reason".
-ExitCode refuseFile(std::string_view name, int error, Output& errors);
 
 // Answers each line of `input` with one line on `out`, as the single run would answer that line
 // given as its argument, without its empty lines: the sentence, the bad-date notice, or the fatal

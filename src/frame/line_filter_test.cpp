@@ -34,6 +34,7 @@ class FakeInput final : public ByteInput {
     return static_cast<long>(count);
   }
   [[nodiscard]] bool mayWait() const override { return mayWait_; }
+  [[nodiscard]] bool readsOwnOutput() const override { return false; }
 
  private:
   std::string bytes_;

@@ -18,7 +18,9 @@ enum class MessageNumber : std::uint16_t {
   atAddress = 0x800C,
   stringSpaceCorrupt = 0x9000,  // fatal conditions from here
   outOfStackSpace = 0x9007,
-  requiresDos = 0x9800,  // start-up failures from here
+  firstWithoutModulePart = 0x9400,  // the first a report shows without module and address
+  firstStartUpFailure = 0x9800,     // start-up failures from here
+  requiresDos = 0x9800,
   startOutOfMemory = 0x9802,
   memoryArenaError = 0x9803,
   farHeapCorrupt = 0x9804,
@@ -30,14 +32,11 @@ constexpr MessageNumber messageOf(report::RunTimeError error) {
 
 // A start-up failure shows its text alone: no module part, not even a line end.
 constexpr bool isStartUpFailure(MessageNumber number) {
-  return number >= MessageNumber::requiresDos;
+  return number >= MessageNumber::firstStartUpFailure;
 }
-// Below this, run-time errors and fatal conditions: the report carries the module part and the
-// address.
-inline constexpr std::uint16_t kFirstWithoutModule = 0x9400;
-
+// Run-time errors and fatal conditions: the report carries the module part and the address.
 constexpr bool carriesModulePart(MessageNumber number) {
-  return static_cast<std::uint16_t>(number) < kFirstWithoutModule;
+  return number < MessageNumber::firstWithoutModulePart;
 }
 
 struct CatalogueEntry {

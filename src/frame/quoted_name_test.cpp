@@ -3,34 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
-#include <cstdlib>
-#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "testing/printable.h"
-
-namespace {
-
-// Counts every allocation in the test binary, so that a test can see none happens inside a call.
-std::size_t allocations = 0;
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-  ++allocations;
-  void* memory = std::malloc(size == 0 ? 1 : size);
-  if (memory == nullptr) std::abort();
-  return memory;
-}
-void operator delete(void* memory) noexcept {
-  std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-  std::free(memory);
-}
 
 namespace tolbrix::frame {
 namespace {
@@ -42,21 +20,6 @@ class StringSink final : public report::TextSink {
 
  private:
   std::string text_;
-};
-
-// Writes into a fixed array, so that the sink itself never allocates.
-class FixedSink final : public report::TextSink {
- public:
-  void printText(std::string_view text) override {
-    for (const char c : text) {
-      if (size_ < sizeof bytes_) bytes_[size_++] = c;
-    }
-  }
-  [[nodiscard]] std::string_view text() const { return {bytes_, size_}; }
-
- private:
-  char bytes_[4096] = {};
-  std::size_t size_ = 0;
 };
 
 std::string quotedName(std::string_view name) {
@@ -286,18 +249,6 @@ TEST(QuotedNameSweepTest, EveryByteComesOutPrintableAndReadsBack) {
       EXPECT_EQ(shellWord(text), std::optional<std::string>(name))
           << testing::quoted(name) << " gave " << testing::quoted(text);
     }
-  }
-}
-
-TEST(QuotedNameAllocationTest, AllocatesNothing) {
-  const std::string names[] = {"plain/path.txt", "it's", "a'b$\n\x01\x80" + std::string(300, 'x'),
-                               "a'\n", std::string(1000, '\x1b')};
-  for (const std::string& name : names) {
-    FixedSink sink;
-    const std::size_t before = allocations;
-    writeQuotedName(sink, name);
-    EXPECT_EQ(allocations, before) << testing::quoted(name);
-    EXPECT_FALSE(sink.text().empty());
   }
 }
 

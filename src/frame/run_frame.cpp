@@ -1,30 +1,22 @@
 #include "frame/run_frame.h"
 
-#include <cstring>
-
+#include "frame/complaint.h"
 #include "frame/fatal_report.h"
 #include "report/command_tail.h"
 #include "report/date_report.h"
 
 namespace tolbrix::frame {
 
-ExitCode endAfterWrites(int error, Output& errors) {
-  if (error == 0) return ExitCode::success;
-  errors.printText("tolbrix: write error: ");
-  errors.printText(std::strerror(error));
-  errors.printText("\n");
-  errors.close();
-  return ExitCode::lowerLayerFailure;
-}
-
 ExitCode RunFrame::startRun(std::span<const char* const> words, report::LeapRule rule) {
   // The text store and the tone queue are fixed in size, so the start has nothing to reserve.
   const report::CommandTail textStore = report::commandTail(words);
   report::ProgramState state;
   state.leapRule = rule;
-  report::Fault fault;
-  report::runDateReport(state, textStore.text(), system_.output, system_.speaker, fault);
-  if (const auto& raised = fault.raised()) return raiseFatalError(raised->error, raised->site);
+  const report::DateAnswer answer =
+      report::runDateReport(state, textStore.text(), system_.output, system_.speaker);
+  if (answer.kind == report::DateAnswer::Kind::runTimeError) {
+    return raiseFatalError(answer.error.error, answer.error.site);
+  }
   return endRun();
 }
 

@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "frame/exit_code.h"
 #include "frame/message_catalogue.h"
 #include "frame/output.h"
 #include "frame/terminal.h"
@@ -12,10 +13,6 @@
 
 namespace tolbrix::frame {
 
-// Exit codes: 0 after every report, 2 for a command line or an input file that cannot be used,
-// 255 when the frame's own lower layer fails (standard output cannot be written).
-enum class ExitCode : int { success = 0, unusable = 2, lowerLayerFailure = 255 };
-
 // What a run needs of the system; main wires the real ones, tests fakes.
 struct RunSystem {
   Output& output;  // standard output: everything the program writes
@@ -24,9 +21,6 @@ struct RunSystem {
   ToneSession& tones;
   Terminal& terminal;
 };
-
-// Writes "tolbrix: write error: " and the reason to `errors` when `error` is not 0.
-ExitCode endAfterWrites(int error, Output& errors);
 
 // The run-time frame: start, the date report, and one of its two ends.
 class RunFrame {

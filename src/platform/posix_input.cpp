@@ -27,6 +27,17 @@ PosixInput::~PosixInput() {
   if (fd_ != 0) ::close(fd_);
 }
 
+bool PosixInput::readsOwnOutput() const {
+  struct stat input {};
+  struct stat output {};
+  if (::fstat(fd_, &input) != 0 || ::fstat(STDOUT_FILENO, &output) != 0) return false;
+  if (!S_ISREG(input.st_mode) || input.st_dev != output.st_dev || input.st_ino != output.st_ino) {
+    return false;
+  }
+  const off_t at = ::lseek(fd_, 0, SEEK_CUR);
+  return at >= 0 && at < input.st_size;
+}
+
 long PosixInput::read(std::span<char> buffer, int& error) {
   for (;;) {
     const ssize_t got = ::read(fd_, buffer.data(), buffer.size());

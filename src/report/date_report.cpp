@@ -11,12 +11,8 @@ constexpr std::array<float, 13> kMonthLengths{0, 31, 29, 31, 30, 31, 30, 31, 31,
 constexpr std::array<std::string_view, 8> kDayNames{"Sunday",   "Monday", "Tuesday",  "Wednesday",
                                                     "Thursday", "Friday", "Saturday", "Sunday"};
 
-void reportBadDate(TextSink& output, Speaker& speaker, Fault& fault) {
-  speaker.soundTone(1000, 2, site::kHighTone, fault);
-  speaker.soundTone(500, 4, site::kLowTone, fault);
-  if (fault) return;
-  output.printLine(kBadDateNotice);
-  output.printLine("");
+DateAnswer failed(const Fault& fault) {
+  return {DateAnswer::Kind::runTimeError, {}, {}, *fault.raised()};
 }
 
 }  // namespace
@@ -30,36 +26,53 @@ void fillMonthLengths(ProgramState& state) {
   state.monthLength = kMonthLengths;
 }
 
-std::optional<std::int16_t> weekdayOfDate(ProgramState& state, Fault& fault) {
+DateAnswer answerDate(ProgramState& state) {
+  Fault fault;
   readDateArgument(state, fault);
-  if (fault || state.badDate) return std::nullopt;
+  if (fault) return failed(fault);
+  if (state.badDate) return {};
   countDays(state, fault);
-  if (fault) return std::nullopt;
-  const std::int16_t weekday = selectWeekday(state, fault);
-  if (fault) return std::nullopt;
-  return weekday;
+  const std::int16_t weekday = fault ? std::int16_t{0} : selectWeekday(state, fault);
+  if (fault) return failed(fault);
+  return {DateAnswer::Kind::sentence,
+          kSeasonText[static_cast<std::size_t>(state.month)].text(),
+          state.dayName[static_cast<std::size_t>(weekday)],
+          {}};
 }
 
-void printSentence(const ProgramState& state, std::int16_t weekday, TextSink& output) {
-  output.printText("A ");
-  output.printText(kSeasonText[static_cast<std::size_t>(state.month)].text());
-  output.printText(" ");
-  output.printText(state.dayName[static_cast<std::size_t>(weekday)]);
+void printAnswer(const DateAnswer& answer, TextSink& output) {
+  switch (answer.kind) {
+    case DateAnswer::Kind::sentence:
+      output.printText("A ");
+      output.printText(answer.season);
+      output.printText(" ");
+      output.printText(answer.weekday);
+      break;
+    case DateAnswer::Kind::badDate:
+      output.printText(kBadDateNotice);
+      break;
+    case DateAnswer::Kind::runTimeError:
+      break;
+  }
 }
 
-void runDateReport(ProgramState& state, std::string_view tail, TextSink& output, Speaker& speaker,
-                   Fault& fault) {
+DateAnswer runDateReport(ProgramState& state, std::string_view tail, TextSink& output,
+                         Speaker& speaker) {
   fillTables(state);
   state.dateArgument = tail;
   output.printLine("");
-  const std::optional<std::int16_t> weekday = weekdayOfDate(state, fault);
-  if (fault) return;
-  if (!weekday) {
-    reportBadDate(output, speaker, fault);
-    return;
+  const DateAnswer answer = answerDate(state);
+  if (answer.kind == DateAnswer::Kind::badDate) {
+    Fault fault;
+    speaker.soundTone(1000, 2, site::kHighTone, fault);
+    speaker.soundTone(500, 4, site::kLowTone, fault);
+    if (fault) return failed(fault);
   }
-  printSentence(state, *weekday, output);
+  printAnswer(answer, output);
+  if (answer.kind == DateAnswer::Kind::runTimeError) return answer;
   output.printLine("");
+  if (answer.kind == DateAnswer::Kind::badDate) output.printLine("");
+  return answer;
 }
 
 }  // namespace tolbrix::report

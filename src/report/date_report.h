@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdint>
 #include <limits>
-#include <optional>
 #include <string_view>
 
 #include "report/fault.h"
@@ -62,16 +61,27 @@ void fillTables(ProgramState& state);
 // state that answers many dates refills these before each one; the names never change.
 void fillMonthLengths(ProgramState& state);
 
-// Reads `dateArgument` and counts its days: the `dayName` entry to print for a date; nothing for
-// a bad date, or when a run-time error went into `fault`.
-std::optional<std::int16_t> weekdayOfDate(ProgramState& state, Fault& fault);
+// What a date argument comes to: the sentence, with its season words and weekday, the bad-date
+// notice, or a run-time error with the call that raised it.
+struct DateAnswer {
+  enum class Kind { sentence, badDate, runTimeError };
+  Kind kind = Kind::badDate;
+  std::string_view season;   // sentence
+  std::string_view weekday;  // sentence: the `dayName` entry
+  RaisedError error{};       // runTimeError
+};
 
-// "A ", the season words of `month`, " " and the weekday's name, without a line end.
-void printSentence(const ProgramState& state, std::int16_t weekday, TextSink& output);
+// Reads `dateArgument`, counts its days and names its weekday.
+DateAnswer answerDate(ProgramState& state);
 
-// The program itself: the empty line, then the sentence for a date or the tones and the notice
-// for anything else. Returns when the run is to end: normally, or with the error in `fault`.
-void runDateReport(ProgramState& state, std::string_view tail, TextSink& output, Speaker& speaker,
-                   Fault& fault);
+// The line the answer shows, without a line end: "A ", the season words, " " and the weekday, or
+// the notice. A run-time error shows nothing here: its report is the frame's.
+void printAnswer(const DateAnswer& answer, TextSink& output);
+
+// The program itself: the empty line, then the sentence for a date, or the tones and the notice
+// and an empty line for anything else. Returns the answer when the run is to end: normally, or
+// with a run-time error, of which only the empty line has been written.
+DateAnswer runDateReport(ProgramState& state, std::string_view tail, TextSink& output,
+                         Speaker& speaker);
 
 }  // namespace tolbrix::report

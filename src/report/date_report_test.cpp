@@ -28,12 +28,13 @@ class Recorder final : public TextSink, public Speaker {
 struct ReportRun {
   Recorder recorder;
   ProgramState state;
-  Fault fault;
+  DateAnswer answer;
 
   explicit ReportRun(const std::string& tail, LeapRule rule = LeapRule::own) {
     state.leapRule = rule;
-    runDateReport(state, tail, recorder, recorder, fault);
+    answer = runDateReport(state, tail, recorder, recorder);
   }
+  [[nodiscard]] bool failed() const { return answer.kind == DateAnswer::Kind::runTimeError; }
 };
 
 struct SentenceCase {
@@ -46,7 +47,7 @@ class SentenceTest : public ::testing::TestWithParam<SentenceCase> {};
 
 TEST_P(SentenceTest, WritesTheEmptyLineThenTheSentenceAndSoundsNothing) {
   const ReportRun run(GetParam().argument);
-  EXPECT_FALSE(run.fault);
+  EXPECT_FALSE(run.failed());
   EXPECT_EQ(run.recorder.events, std::vector<std::string>{std::string("text ") + GetParam().bytes});
 }
 
@@ -73,7 +74,7 @@ class BadDateTest : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(BadDateTest, WritesTheEmptyLineThenRequestsBothTonesBeforeTheNotice) {
   const ReportRun run(GetParam());
-  EXPECT_FALSE(run.fault);
+  EXPECT_FALSE(run.failed());
   const std::vector<std::string> expected{"text \r\n", "tone 1000 2", "tone 500 4",
                                           "text Illegal date !.... specify MM/DD/YYYY\r\n\r\n"};
   EXPECT_EQ(run.recorder.events, expected);
@@ -86,8 +87,9 @@ INSTANTIATE_TEST_SUITE_P(Arguments, BadDateTest,
 // A run-time error leaves only the empty line: no tone, no part of the sentence.
 TEST(RunTimeErrorReportTest, LeavesOnlyTheEmptyLine) {
   const ReportRun run("1/1/32768");
-  ASSERT_TRUE(run.fault);
-  EXPECT_EQ(run.fault.raised()->error, RunTimeError::overflow);
+  ASSERT_TRUE(run.failed());
+  EXPECT_EQ(run.answer.error.error, RunTimeError::overflow);
+  EXPECT_EQ(run.answer.error.site, (CallSite{0x0001, 0x002A}));
   EXPECT_EQ(run.recorder.events, std::vector<std::string>{"text \r\n"});
 }
 
