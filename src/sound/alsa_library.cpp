@@ -9,28 +9,10 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <string_view>
+#include <type_traits>
 
 namespace tolbrix::sound {
 namespace {
-
-class Binder {
- public:
-  Binder(void* library, SymbolLookup lookup) : library_(library), lookup_(lookup) {}
-
-  template <typename Function>
-  void bind(Function& function, const char* name) {
-    void* symbol = lookup_(library_, name);
-    complete_ = complete_ && symbol != nullptr;
-    // POSIX guarantees that a data pointer from dlsym converts to the function it names.
-    function = reinterpret_cast<Function>(symbol);
-  }
-  [[nodiscard]] bool complete() const { return complete_; }
-
- private:
-  void* library_;
-  SymbolLookup lookup_;
-  bool complete_ = true;
-};
 
 // The files and folders alsa.conf loads before anything else, outside the home folder.
 constexpr std::array kSystemPaths{"/var/lib/alsa/conf.d", "/usr/etc/alsa/conf.d",
@@ -69,23 +51,29 @@ bool exists(std::initializer_list<const char*> parts) {
 }  // namespace
 
 std::optional<AlsaLibrary> bindAlsaLibrary(void* library, SymbolLookup lookup) {
-  std::optional<AlsaLibrary> alsa(std::in_place);
-  Binder binder(library, lookup);
-  binder.bind(alsa->errorSetHandler, "snd_lib_error_set_handler");
-  binder.bind(alsa->configUpdateFreeGlobal, "snd_config_update_free_global");
-  binder.bind(alsa->open, "snd_pcm_open");
-  binder.bind(alsa->setParams, "snd_pcm_set_params");
-  binder.bind(alsa->writeInterleaved, "snd_pcm_writei");
-  binder.bind(alsa->wait, "snd_pcm_wait");
-  binder.bind(alsa->recover, "snd_pcm_recover");
-  binder.bind(alsa->state, "snd_pcm_state");
-  binder.bind(alsa->start, "snd_pcm_start");
-  binder.bind(alsa->delay, "snd_pcm_delay");
-  binder.bind(alsa->drain, "snd_pcm_drain");
-  binder.bind(alsa->drop, "snd_pcm_drop");
-  binder.bind(alsa->prepare, "snd_pcm_prepare");
-  binder.bind(alsa->close, "snd_pcm_close");
-  if (!binder.complete()) return std::nullopt;
+  AlsaLibrary alsa{};
+  bool complete = true;
+  const auto bind = [&](auto& function, const char* name) {
+    void* symbol = lookup(library, name);
+    complete = complete && symbol != nullptr;
+    // POSIX guarantees that a data pointer from dlsym converts to the function it names.
+    function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(symbol);
+  };
+  bind(alsa.errorSetHandler, "snd_lib_error_set_handler");
+  bind(alsa.configUpdateFreeGlobal, "snd_config_update_free_global");
+  bind(alsa.open, "snd_pcm_open");
+  bind(alsa.setParams, "snd_pcm_set_params");
+  bind(alsa.writeInterleaved, "snd_pcm_writei");
+  bind(alsa.wait, "snd_pcm_wait");
+  bind(alsa.recover, "snd_pcm_recover");
+  bind(alsa.state, "snd_pcm_state");
+  bind(alsa.start, "snd_pcm_start");
+  bind(alsa.delay, "snd_pcm_delay");
+  bind(alsa.drain, "snd_pcm_drain");
+  bind(alsa.drop, "snd_pcm_drop");
+  bind(alsa.prepare, "snd_pcm_prepare");
+  bind(alsa.close, "snd_pcm_close");
+  if (!complete) return std::nullopt;
   return alsa;
 }
 

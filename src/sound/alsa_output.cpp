@@ -25,15 +25,13 @@ AlsaPcm* AlsaOutput::openDefault(const AlsaLibrary& library) {
   library.errorSetHandler(ignoreAlsaError);
   AlsaPcm* pcm = nullptr;
   if (library.open(&pcm, "default", alsa::kStreamPlayback, alsa::kOpenNonBlocking) < 0) {
-    library.configUpdateFreeGlobal();
-    return nullptr;
-  }
-  if (library.setParams(pcm, alsa::kFormatS16LittleEndian, alsa::kAccessReadWriteInterleaved, 1,
-                        kRate, 1, kLatencyMicroseconds) < 0) {
+    pcm = nullptr;
+  } else if (library.setParams(pcm, alsa::kFormatS16LittleEndian, alsa::kAccessReadWriteInterleaved,
+                               1, kRate, 1, kLatencyMicroseconds) < 0) {
     library.close(pcm);
-    library.configUpdateFreeGlobal();
-    return nullptr;
+    pcm = nullptr;
   }
+  if (pcm == nullptr) library.configUpdateFreeGlobal();
   return pcm;
 }
 
@@ -52,21 +50,18 @@ void AlsaOutput::startIfWaiting() {
 }
 
 bool AlsaOutput::write(std::span<const std::int16_t> samples, CancellableSleep& sleep) {
-  Time lastProgress = sleep.now();
   int errors = 0;
   while (!samples.empty() && !sleep.cancelled()) {
     const AlsaSignedFrames written =
         library_.writeInterleaved(pcm_, samples.data(), samples.size());
     if (written > 0) {
       samples = samples.subspan(static_cast<std::size_t>(written));
-      lastProgress = sleep.now();
       errors = 0;
       continue;
     }
     if (written < 0 && written != -EAGAIN && (!recover(written) || ++errors == kErrorLimit)) {
       return false;
     }
-    if (sleep.now() - lastProgress > kStallLimit) return false;
     const int ready = library_.wait(pcm_, kPollMilliseconds);
     if (ready < 0 && (!recover(ready) || ++errors == kErrorLimit)) return false;
   }

@@ -10,8 +10,8 @@ namespace tolbrix::sound {
 
 // Tones as a square wave on the system's default playback device, mono 16-bit. The device's
 // buffer holds the whole sequence with its lead-in, so the samples are written as each tone is
-// handed over and the device keeps the time. The device is opened so that no call waits on it:
-// every wait is a bounded poll.
+// handed over and the device keeps the time. No call waits on the device but a bounded poll; one
+// that takes nothing is waited for until the player gives up on the thread.
 class AlsaOutput final : public ToneOutput {
  public:
   // Null when the device cannot be opened or does not take the format.
@@ -29,8 +29,6 @@ class AlsaOutput final : public ToneOutput {
   static constexpr unsigned kRate = 48000;
   // 0.5 s: the two tones (0.33 s) and up to a tick of lead-in.
   static constexpr unsigned kLatencyMicroseconds = 500'000;
-  // A device that takes nothing for this long is given up.
-  static constexpr Time kStallLimit = std::chrono::seconds(1);
 
  private:
   bool writeTone(std::int16_t frequency, std::int64_t samples, CancellableSleep& sleep);

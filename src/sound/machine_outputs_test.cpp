@@ -86,21 +86,24 @@ class AlsaLoadingTest : public ::testing::TestWithParam<bool> {
     fs::remove_all(root_);
     fs::create_directories(root_ / "etc");
     if (GetParam()) std::ofstream(root_ / "etc/asound.conf") << "pcm.!default null\n";
+    // A copy of its own, which no other test of this process can have loaded.
+    fs::copy_file(TOLBRIX_ALSA_STUB, library_);
   }
   void TearDown() override { fs::remove_all(root_); }
 
   fs::path root_ = fs::path(::testing::TempDir()) / ("alsa_loading_" + std::to_string(::getpid()));
+  std::string library_ = (root_ / (GetParam() ? "configured.so" : "unconfigured.so")).string();
 };
 
 TEST_P(AlsaLoadingTest, LoadsTheLibraryOnlyWhereItsConfigurationIs) {
-  ASSERT_EQ(::dlopen(TOLBRIX_ALSA_STUB, RTLD_NOW | RTLD_NOLOAD), nullptr);
+  ASSERT_EQ(::dlopen(library_.c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr);
   {
-    MachineOutputs outputs(TOLBRIX_ALSA_STUB, root_.c_str());
+    MachineOutputs outputs(library_.c_str(), root_.c_str());
     const std::atomic<bool> cancelled = true;  // no other output: only ALSA is looked at
     outputs.mayOpen();
     EXPECT_EQ(outputs.open(cancelled), nullptr) << "the stand-in opens nothing";
   }
-  void* loaded = ::dlopen(TOLBRIX_ALSA_STUB, RTLD_NOW | RTLD_NOLOAD);
+  void* loaded = ::dlopen(library_.c_str(), RTLD_NOW | RTLD_NOLOAD);
   EXPECT_EQ(loaded != nullptr, GetParam());
   if (loaded != nullptr) ::dlclose(loaded);
 }

@@ -29,12 +29,9 @@ std::atomic<bool> toneBeingWritten{false};
 std::atomic<int> hooksRunning{0};
 
 // Sets the speaker behind `fd` to `frequency` Hz, 0 for off. Async-signal-safe.
-bool writeSpeakerTone(int fd, int frequency) {
-  input_event event{};
-  event.type = EV_SND;
-  event.code = SND_TONE;
-  event.value = frequency;
-  return ::write(fd, &event, sizeof event) == static_cast<ssize_t>(sizeof event);
+void writeSpeakerTone(int fd, int frequency) {
+  const input_event event{{}, EV_SND, SND_TONE, frequency};
+  (void)!::write(fd, &event, sizeof event);
 }
 
 void turnOff() {
@@ -64,20 +61,14 @@ bool reportsBit(int fd, EventBitsReader read, unsigned type, unsigned bit) {
   return (mask[bit / CHAR_BIT] >> (bit % CHAR_BIT) & 1U) != 0;
 }
 
-int openToneDevice(const char* path) {
-  const int fd = ::open(path, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return -1;
-  if (isToneDevice(fd)) return fd;
-  ::close(fd);
-  return -1;
-}
-
 int findToneDevice(const char* pattern) {
   glob_t found{};
   int fd = -1;
   if (::glob(pattern, 0, nullptr, &found) == 0) {
-    for (std::size_t i = 0; i < found.gl_pathc && fd < 0; ++i)
-      fd = openToneDevice(found.gl_pathv[i]);
+    for (std::size_t i = 0; i < found.gl_pathc && fd < 0; ++i) {
+      fd = ::open(found.gl_pathv[i], O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+      if (fd >= 0 && !isToneDevice(fd)) fd = (::close(fd), -1);
+    }
   }
   ::globfree(&found);
   return fd;

@@ -29,22 +29,17 @@ bool sleepAwake(platform::Clock& clock, Time budget, Done done) {
 }
 
 // The sound thread's waits for the time of a tone, cut short once the tones are dropped.
-class CancellableSleep {
- public:
-  CancellableSleep(platform::Clock& clock, const std::atomic<bool>& cancelled)
-      : clock_(clock), cancelled_(cancelled) {}
-
-  Time now() { return clock_.now(); }
-  [[nodiscard]] bool cancelled() const { return cancelled_.load(); }
+struct CancellableSleep {
+  Time now() { return clock.now(); }
+  [[nodiscard]] bool cancelled() const { return dropped.load(); }
   // Sleeps until the clock reaches `when`; false, early, once cancelled.
   bool until(Time when) {
-    sleepAwake(clock_, when - now(), [&] { return cancelled() || now() >= when; });
+    sleepAwake(clock, when - now(), [&] { return cancelled() || now() >= when; });
     return !cancelled();
   }
 
- private:
-  platform::Clock& clock_;
-  const std::atomic<bool>& cancelled_;
+  platform::Clock& clock;
+  const std::atomic<bool>& dropped;
 };
 
 struct ScheduledTone {

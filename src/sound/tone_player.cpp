@@ -17,14 +17,17 @@ TonePlayer::~TonePlayer() {
 }
 
 void TonePlayer::queueTone(std::int16_t frequency, float ticks) {
-  if (ticks == 0.0F) {
-    drop();
-    return;
-  }
+  if (ticks == 0.0F) return drop();
   if (!started_ && state_ == State::opening && !opener_.mayOpen()) state_ = State::silent;
   if (isDone()) return;
   queue(frequency, ticks);
-  if (!started_) start();
+  if (started_) return;
+  // Counted before it starts, so that a test's clock never runs ahead of it.
+  clock_.threadStarts();
+  started_ = startThread(thread_, &TonePlayer::run, this, kStackBytes);
+  if (started_) return;
+  clock_.threadEnds();
+  state_ = State::silent;
 }
 
 void TonePlayer::queue(std::int16_t frequency, float ticks) {
@@ -40,21 +43,11 @@ void TonePlayer::queue(std::int16_t frequency, float ticks) {
   mutex_.unlock();
 }
 
-void TonePlayer::start() {
-  // Counted before it starts, so that a test's clock never runs ahead of it.
-  clock_.threadStarts();
-  started_ = startThread(thread_, &TonePlayer::run, this, kStackBytes);
-  if (started_) return;
-  clock_.threadEnds();
-  set(State::silent);
-}
-
 void TonePlayer::drop() {
   const std::lock_guard lock(mutex_);
   queue_.clear(clock_.now());
-  if (!started_) return;
-  dropWanted_ = true;
-  dropped_ = true;
+  dropWanted_ = started_;
+  dropped_ = started_;
 }
 
 void TonePlayer::close(Time deadline) {
@@ -68,8 +61,8 @@ void TonePlayer::finish() {
   mutex_.lock();
   const Time lastEnd = queue_.lastEnd();
   mutex_.unlock();
-  sleepAwake(clock_, lastEnd - clock_.now(), [this] { return !isIn(State::opening); });
-  if (isIn(State::playing)) clock_.sleepUntil(lastEnd);
+  sleepAwake(clock_, lastEnd - clock_.now(), [this] { return state_ != State::opening; });
+  if (state_ == State::playing) clock_.sleepUntil(lastEnd);
   close(std::max(lastEnd, clock_.now()) + kGrace);
   abandoned_ = !sleepAwake(clock_, kGrace, [this] { return isDone(); });
   if (abandoned_) {
@@ -93,10 +86,10 @@ void TonePlayer::serve() {
   ToneOutput* output = opener_.open(cancelled_);
   if (output == nullptr || cancelled_) {
     opener_.close();
-    set(State::silent);
+    state_ = State::silent;
     return;
   }
-  set(State::playing);
+  state_ = State::playing;
   CancellableSleep sleep(clock_, dropped_);
   playAll(*output, sleep);
   mutex_.lock();
@@ -104,7 +97,7 @@ void TonePlayer::serve() {
   mutex_.unlock();
   output->finish(deadline, sleep);
   opener_.close();
-  set(State::ended);
+  state_ = State::ended;
 }
 
 // Returns once closing with nothing left to play.
@@ -126,20 +119,6 @@ void TonePlayer::playAll(ToneOutput& output, CancellableSleep& sleep) {
       sleep.until(sleep.now() + kSlice);
     }
   }
-}
-
-void TonePlayer::set(State state) {
-  const std::lock_guard lock(mutex_);
-  state_ = state;
-}
-
-bool TonePlayer::isIn(State state) {
-  const std::lock_guard lock(mutex_);
-  return state_ == state;
-}
-
-bool TonePlayer::isDone() {
-  return isIn(State::silent) || isIn(State::ended);
 }
 
 }  // namespace tolbrix::sound

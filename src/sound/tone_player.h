@@ -31,8 +31,7 @@ class TonePlayer final : public report::Speaker, public frame::ToneSession {
   TonePlayer& operator=(const TonePlayer&) = delete;
 
   // Waits until the last tone's end, unless the thread finds that nothing can sound, then lets
-  // the output finish, giving up on the thread kGrace later, in time awake (a stop does not use
-  // it up).
+  // the output finish, giving up on the thread kGrace later, in time awake.
   void finish() override;
   // Whether finish gave up on a thread stuck in the sound library; the process must then end
   // with _exit, which leaves the thread behind.
@@ -50,32 +49,30 @@ class TonePlayer final : public report::Speaker, public frame::ToneSession {
 
  private:
   enum class State { opening, playing, silent, ended };
+
   void queue(std::int16_t frequency, float ticks);
-  void start();
   void drop();
   void close(Time deadline);
+  [[nodiscard]] bool isDone() const { return state_ == State::silent || state_ == State::ended; }
   static void* run(void* self);
   void serve();
   void playAll(ToneOutput& output, CancellableSleep& sleep);
-  void set(State state);
-  bool isIn(State state);
-  bool isDone();
 
   platform::Clock& clock_;
   OutputOpener& opener_;
   pthread_t thread_{};
   bool started_ = false;
   bool abandoned_ = false;
+  std::atomic<State> state_ = State::opening;
+  std::atomic<bool> dropped_ = false;  // cuts the thread's waits short
+  std::atomic<bool> cancelled_ = false;
 
   // Shared with the thread, under mutex_.
   Mutex mutex_;
-  State state_ = State::opening;
   ToneQueue queue_;
   bool dropWanted_ = false;
   bool closing_ = false;
   Time deadline_{};
-  std::atomic<bool> dropped_ = false;  // cuts the thread's waits short
-  std::atomic<bool> cancelled_ = false;
 };
 
 }  // namespace tolbrix::sound
