@@ -36,8 +36,10 @@ TEST_P(AddressSpaceLimitTest, EitherTheLoaderFailsOrTheRunWritesExactlyItsBytes)
   int refused = 0;
   for (int kilobytes = 1000; kilobytes <= 16000; kilobytes += 100) {
     const ProcessResult run = runLimitedTo(kilobytes, GetParam().argument);
-    if (run.exitCode == 127 && run.out.empty() &&
-        run.err.find("error while loading shared libraries") != std::string::npos) {
+    // The loader's refusals take many words ("error while loading shared libraries", "cannot
+    // allocate TLS data structures for initial thread"), but always this status; the program
+    // itself never exits with it.
+    if (run.exitCode == 127 && run.out.empty()) {
       ++refused;
       continue;
     }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 
 #include "sound/tone_output.h"
@@ -17,19 +16,9 @@ class SwitchedOutput final : public ToneOutput {
 
   SwitchedOutput(int device, Set set) : device_(device), set_(set) {}
 
-  void play(const ScheduledTone& tone, CancellableSleep& sleep) override {
-    if (!sleep.until(tone.start)) return;
-    set_(device_, tone.frequency);
-    lastEnd_ = tone.end;
-  }
-  void finish(Time deadline, CancellableSleep& sleep) override {
-    sleep.until(std::min(lastEnd_, deadline));
-    set_(device_, 0);
-  }
-  void silence() override {
-    set_(device_, 0);
-    lastEnd_ = {};  // nothing sounds any more that finish would have to wait for
-  }
+  void play(const ScheduledTone& tone, CancellableSleep& sleep) override;
+  void finish(Time deadline, CancellableSleep& sleep) override;
+  void silence() override;
 
  private:
   int device_;

@@ -1,0 +1,23 @@
+#include "sound/switched_output.h"
+
+#include <algorithm>
+
+namespace tolbrix::sound {
+
+void SwitchedOutput::play(const ScheduledTone& tone, CancellableSleep& sleep) {
+  if (!sleep.until(tone.start)) return;
+  set_(device_, tone.frequency);
+  lastEnd_ = tone.end;
+}
+
+void SwitchedOutput::finish(Time deadline, CancellableSleep& sleep) {
+  sleep.until(std::min(lastEnd_, deadline));
+  set_(device_, 0);
+}
+
+void SwitchedOutput::silence() {
+  set_(device_, 0);
+  lastEnd_ = {};  // nothing sounds any more that finish would have to wait for
+}
+
+}  // namespace tolbrix::sound
