@@ -1,6 +1,6 @@
 # The README's test command, warnings as errors.
-# packages: cmake g++ libgtest-dev libasound2
+# packages: cmake g++ libgtest-dev libasound2 strace
 set -euo pipefail
-cmake -S . -B build-ci -DTOLBRIX_WERROR=ON
-cmake --build build-ci -j "$(nproc)"
+source .ci/lib.sh
+build_tests
 ctest --test-dir build-ci --output-on-failure -j "$(nproc)"

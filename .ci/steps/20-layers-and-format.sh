@@ -1,7 +1,9 @@
-# The include graph points one way, and every source is formatted as .clang-format says.
-# packages: clang-format
+# The include graph and the links point one way (and the check that says so fails where they do
+# not), and every source is formatted as .clang-format says, by the clang-format of clang 16.
+# packages: clang-format-16
 set -euo pipefail
 .ci/check-layers
+.ci/check-layers-test
 mapfile -t sources < <(find src fuzz -name '*.cpp' -o -name '*.h' | sort)
-clang-format --dry-run -Werror "${sources[@]}"
-echo "clang-format: ${#sources[@]} files as formatted"
+clang-format-16 --dry-run -Werror "${sources[@]}"
+echo "clang-format-16: ${#sources[@]} files as formatted"

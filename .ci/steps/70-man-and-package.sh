@@ -1,8 +1,9 @@
 # The man page renders without warnings; the install rules put the binary, the man page, the
 # copyright file and the changelog under the prefix; the Debian package passes lintian without
 # errors or warnings, and the end-to-end tests pass on the binary it installs.
-# packages: cmake g++ groff-base man-db dpkg-dev lintian libasound2
+# packages: cmake g++ groff-base man-db dpkg-dev lintian libasound2 libgtest-dev strace
 set -euo pipefail
+source .ci/lib.sh
 
 echo "--- man page"
 groff -ww -man -z doc/tolbrix.1 2>&1 | tee build-ci-man-warnings.txt
@@ -15,9 +16,7 @@ rm build-ci-man-warnings.txt
 
 echo "--- install"
 build=build-ci-package
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DTOLBRIX_TESTS=OFF -DTOLBRIX_WERROR=ON \
-  -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
-cmake --build "$build" -j "$(nproc)"
+build_package
 prefix=$build/prefix
 rm -rf "$prefix"
 cmake --install "$build" --prefix "$prefix"
@@ -48,5 +47,6 @@ binary=$root/usr/bin/tolbrix
 [[ -f $root/usr/share/man/man1/tolbrix.1.gz ]]
 echo "binary: $(stat -c %s "$binary") bytes"
 
-# The tests of the whole binary, built in step 10, now run the installed one.
+# The tests of the whole binary run the installed one.
+build_tests
 TOLBRIX_BINARY=$PWD/$binary ctest --test-dir build-ci --output-on-failure -j "$(nproc)" -L binary

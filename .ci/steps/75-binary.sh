@@ -1,9 +1,11 @@
-# The Release binary of step 70 is hardened as the system's own tools are, and carries no
+# The Release binary that is packaged is hardened as the system's own tools are, and carries no
 # exception runtime (which would cost start-up time): each property read off the binary itself,
 # and the flags off every compile command.
-# packages: binutils
+# packages: binutils cmake g++
 set -euo pipefail
+source .ci/lib.sh
 build=build-ci-package
+build_package
 binary=$build/tolbrix
 failures=0
 check() {

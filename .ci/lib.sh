@@ -1,0 +1,21 @@
+# What the steps share: each builds the configurations it uses, so that any step runs alone; a
+# configuration another step has built already is only brought up to date.
+
+# Configures DIR from the repository with the given cmake options, then builds it.
+build_configuration() {
+  local dir=$1
+  shift
+  cmake -S . -B "$dir" "$@" >/dev/null
+  cmake --build "$dir" -j "$(nproc)"
+}
+
+# The README's build with warnings as errors, tests included.
+build_tests() {
+  build_configuration build-ci -DTOLBRIX_WERROR=ON
+}
+
+# The Release build that is installed and packaged, without tests.
+build_package() {
+  build_configuration build-ci-package -DCMAKE_BUILD_TYPE=Release -DTOLBRIX_TESTS=OFF \
+    -DTOLBRIX_WERROR=ON -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
+}
