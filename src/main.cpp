@@ -8,16 +8,23 @@
 #include "platform/descriptor_writer.h"
 #include "platform/posix_input.h"
 #include "platform/posix_terminal.h"
+#include "platform/standard_descriptors.h"
 #include "sound/machine_outputs.h"
 #include "sound/tone_player.h"
 
+namespace {
+
+// Static, not on the stack, which may be small; their pages are touched only as they are written.
+std::array<char, std::size_t{64} * 1024> outputBuffer;
+std::array<char, 512> errorBuffer;
+
+}  // namespace
+
 int main(int argc, char** argv) {
   using namespace tolbrix;
-  // Left uninitialised: only what is written is read, and clearing costs start-up time.
-  std::array<char, std::size_t{64} * 1024> out;  // NOLINT(cppcoreguidelines-pro-type-member-init)
-  std::array<char, 512> err;                     // NOLINT(cppcoreguidelines-pro-type-member-init)
-  platform::DescriptorWriter output(1, out);
-  platform::DescriptorWriter errors(2, err);
+  platform::occupyClosedStandardDescriptors();
+  platform::DescriptorWriter output(1, outputBuffer);
+  platform::DescriptorWriter errors(2, errorBuffer);
   platform::SteadyClock clock;
   sound::MachineOutputs outputs;
   sound::TonePlayer tones(clock, outputs);

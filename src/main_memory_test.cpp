@@ -1,11 +1,14 @@
-// The real binary under address-space limits stepped across the point where the loader starts
-// to work: every run either fails to load, or writes exactly its bytes. Nothing allocates on the
-// way to the report, so no limit can make a run abort or print half of it.
+// The real binary under tight limits. Address space stepped across the point where the loader
+// starts to work: every run either fails to load, or writes exactly its bytes; nothing allocates
+// on the way to the report, so no limit can make a run abort or print half of it. The stack
+// stepped up from 16 KiB, where /bin/true and cat work: every form of run works there.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "testing/posix/run_binary.h"
+#include "testing/posix/sound_setup.h"
 
 namespace {
 
@@ -60,6 +63,69 @@ INSTANTIATE_TEST_SUITE_P(
                                  "\r\nIllegal date !.... specify MM/DD/YYYY\r\n\r\n"},
                       MemoryCase{"FatalReport", "1/1/32768",
                                  "\r\n\r\nOverflow in module TOLBRIX  at address 0001:002A\r\n"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+struct StackCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  std::string out;
+  friend void PrintTo(const StackCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class StackLimitTest : public ::testing::TestWithParam<StackCase> {};
+
+// Under `kilobytes` of stack, with nothing in the environment (which lives on the stack) but the
+// sound setup, so that the limit that works does not depend on the machine's.
+ProcessResult runWithStack(int kilobytes, const std::vector<std::string>& arguments,
+                           const std::string& soundSetup) {
+  std::vector<std::string> command{"-i",
+                                   soundSetup,
+                                   "/bin/sh",
+                                   "-c",
+                                   "ulimit -s " + std::to_string(kilobytes) + " && exec \"$@\"",
+                                   "sh",
+                                   binaryUnderTest()};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  tolbrix::testing::RunOptions options;
+  options.ownSession = true;
+  options.inputFile = TOLBRIX_README;  // what -f - reads
+  return runBinary("/usr/bin/env", command, options);
+}
+
+TEST_P(StackLimitTest, EveryFormWorksFromSixteenKilobytesOfStackUp) {
+#ifdef TOLBRIX_SANITIZED
+  GTEST_SKIP() << "the sanitizers' own frames need far more stack than any limit here";
+#endif
+  const tolbrix::testing::ScratchFolder folder;
+  // The tones are played into a file, so that the sound thread and the sound library run.
+  const std::string soundSetup =
+      folder.alsaConfig(tolbrix::testing::captureConfig(folder.path() / "tones.wav"));
+  for (const int kilobytes : {16, 20, 24, 32, 48, 64, 96, 128, 256}) {
+    const ProcessResult run = runWithStack(kilobytes, GetParam().arguments, soundSetup);
+    ASSERT_EQ(run.signal, 0) << kilobytes << " KiB: " << strsignal(run.signal);
+    ASSERT_EQ(run.exitCode, 0) << kilobytes << " KiB: " << run.err;
+    if (GetParam().out.empty()) {
+      ASSERT_FALSE(run.out.empty()) << kilobytes << " KiB";
+    } else {
+      ASSERT_EQ(run.out, GetParam().out) << kilobytes << " KiB";
+    }
+    ASSERT_EQ(run.err, "") << kilobytes << " KiB";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, StackLimitTest,
+    ::testing::Values(
+        StackCase{"GoodDate", {"12/25/1990"}, "\r\nA cold Tuesday\r\n"},
+        StackCase{"BadDateWithItsTones",
+                  {"13/01/1990"},
+                  "\r\nIllegal date !.... specify MM/DD/YYYY\r\n\r\n"},
+        StackCase{"FatalReport",
+                  {"1/1/32768"},
+                  "\r\n\r\nOverflow in module TOLBRIX  at address 0001:002A\r\n"},
+        // Answers for every line of the README: only that it runs to the end counts here.
+        StackCase{"Filter", {"-f", "-"}, ""}, StackCase{"Help", {"--help"}, ""},
+        StackCase{"Version", {"--version"}, "tolbrix " TOLBRIX_VERSION "\n"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -52,12 +52,14 @@ long PosixInput::read(std::span<char> buffer, int& error) {
 frame::ByteInput* PosixInputs::open(std::string_view name, int& error) {
   input_.reset();
   if (name == "-") return &input_.emplace(0);
-  std::array<char, PATH_MAX> path{};
+  // Static, not on the stack, which may be small.
+  static std::array<char, PATH_MAX> path;
   if (name.size() >= path.size()) {
     error = ENAMETOOLONG;
     return nullptr;
   }
   std::memcpy(path.data(), name.data(), name.size());
+  path[name.size()] = '\0';
   const int fd = ::open(path.data(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) {
     error = errno;

@@ -51,7 +51,7 @@ bool isInnerSpace(char c) {
 
 // A decimal number as written, with the blanks, the point and the leading zeros taken out:
 // its value is significant x 10^scale.
-// NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): significant_ is left uninitialised
+// NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): text_ is left uninitialised
 class DecimalText {
  public:
   void addDigit(char digit, bool afterPoint) {
@@ -59,7 +59,7 @@ class DecimalText {
     if (count_ == 0 && digit == '0') {
       if (afterPoint) --scale_;
     } else if (count_ < kKeptDigits) {
-      significant_[count_++] = digit;
+      text_[kFirstDigit + count_++] = digit;
       if (afterPoint) --scale_;
     } else {
       sticky_ = sticky_ || digit != '0';
@@ -73,14 +73,18 @@ class DecimalText {
 
   [[nodiscard]] bool hasPoint() const { return point_; }
   [[nodiscard]] bool isWhole() const { return anyDigit_ && !point_ && !exponentLetter_; }
-  [[nodiscard]] double value(CallSite site, Fault& fault) const;
+  // Writes the number out for strtod in place, so it is called once.
+  [[nodiscard]] double value(CallSite site, Fault& fault);
 
  private:
   [[nodiscard]] double exactWhole() const;
 
-  // Only the first count_ are ever read: clearing all of them for every number would cost more
+  // The sign's place, the significant digits, then room for a sticky digit and an exponent: the
+  // text strtod reads, made where the digits are, since a second copy would double the stack a
+  // number takes. Only what was written is read: clearing it for every number would cost more
   // than reading a whole date.
-  std::array<char, kKeptDigits> significant_;
+  static constexpr std::size_t kFirstDigit = 1;
+  std::array<char, kFirstDigit + kKeptDigits + 16> text_;
   std::size_t count_ = 0;
   long scale_ = 0;
   bool sticky_ = false;
@@ -92,32 +96,31 @@ class DecimalText {
 
 double DecimalText::exactWhole() const {
   std::int64_t whole = 0;
-  for (std::size_t i = 0; i < count_; ++i) whole = whole * 10 + (significant_[i] - '0');
+  for (std::size_t i = 0; i < count_; ++i) whole = whole * 10 + (text_[kFirstDigit + i] - '0');
   return static_cast<double>(whole);
 }
 
 // Correctly rounded by the C library; only the rules of what may be written are ours. strtod
 // rather than from_chars: from_chars would pull in libm, and loading it costs more than a run.
-double DecimalText::value(CallSite site, Fault& fault) const {
+double DecimalText::value(CallSite site, Fault& fault) {
   if (count_ == 0) return negative_ ? -0.0 : 0.0;
   if (scale_ == 0 && count_ <= kExactDigits && !sticky_) {
     // A plain whole number is exact in a double; most date fields are one.
     return negative_ ? -exactWhole() : exactWhole();
   }
-  std::array<char, kKeptDigits + 32> normal{};
-  char* end = normal.data();
-  if (negative_) *end++ = '-';
-  for (std::size_t i = 0; i < count_; ++i) *end++ = significant_[i];
+  char* start = text_.data() + kFirstDigit;
+  char* end = start + count_;
+  if (negative_) *--start = '-';
   long scale = scale_;
   if (sticky_) {
     *end++ = '1';
     --scale;
   }
   *end++ = 'e';
-  end = std::to_chars(end, normal.data() + normal.size() - 1, scale).ptr;
+  end = std::to_chars(end, text_.data() + text_.size() - 1, scale).ptr;
   *end = '\0';
   // Below the double range it is a subnormal or 0, no error; above, it rounds to infinity.
-  const double value = std::strtod(normal.data(), nullptr);
+  const double value = std::strtod(start, nullptr);
   if (!std::isinf(value)) return value;
   fault.raise(RunTimeError::overflow, site);
   return 0;
