@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -176,15 +177,46 @@ TEST(FilterStreamTest, AnswersEachLineBeforeTheNextArrives) {
   EXPECT_EQ(coprocess.readLine(5s), "A cold Sunday\n");
 }
 
-TEST(OtherOptionsTest, HelpShowsTheTwoFormsAndPointsToTheManual) {
+// The help, word for word: a changed word is a change a reader sees, so it must be made here too.
+const std::string kHelp =
+    "Usage: tolbrix [--gregorian] MM/DD/YYYY\n"
+    "  or:  tolbrix [--gregorian] -f FILE\n"
+    "Name the day of the week of a date, with a word or two for the season of its month.\n"
+    "\n"
+    "With a date, written MM/DD/YYYY or MM-DD-YYYY, write an empty line and one sentence such\n"
+    "as \"A cold Tuesday\", each line ended by CR LF. A date that cannot be read gets two short\n"
+    "tones and the notice \"Illegal date !.... specify MM/DD/YYYY\".\n"
+    "\n"
+    "  -f, --file=FILE  answer each line of FILE (- for standard input) with one line: the\n"
+    "                   sentence, the notice, or the error report; no empty lines, no tones\n"
+    "      --gregorian  count the days by the Gregorian calendar, in which every 400th year\n"
+    "                   is a leap year, instead of the program's own, in which none is\n"
+    "      --help       display this help and exit\n"
+    "      --version    output version information and exit\n"
+    "\n"
+    "Exit status: 0 after any date, also one that cannot be read; 2 when FILE cannot be read\n"
+    "or the options are wrong; 255 when standard output cannot be written.\n"
+    "\n"
+    "Full documentation: man tolbrix\n";
+
+TEST(OtherOptionsTest, HelpIsTheUsageAsDocumented) {
   const ProcessResult run = runBinary(binaryUnderTest(), {"--help"});
   EXPECT_EQ(run.exitCode, 0);
-  EXPECT_TRUE(
-      run.out.starts_with("Usage: tolbrix [--gregorian] MM/DD/YYYY\n"
-                          "  or:  tolbrix [--gregorian] -f FILE\n"))
-      << run.out;
-  EXPECT_NE(run.out.find("man tolbrix"), std::string::npos);
+  EXPECT_EQ(run.out, kHelp);
   EXPECT_EQ(run.err, "");
+}
+
+// Every option the help names has its entry in the man page's OPTIONS.
+TEST(OtherOptionsTest, EveryOptionOfTheHelpIsInTheManual) {
+  std::ifstream file(TOLBRIX_MAN_PAGE);
+  const std::string manual{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  const std::size_t options = manual.find("\n.SH OPTIONS\n");
+  ASSERT_NE(options, std::string::npos);
+  const std::string section = manual.substr(options, manual.find("\n.SH ", options + 1) - options);
+  for (const char* option :
+       {"\\-f", "\\-\\-file", "\\-\\-gregorian", "\\-\\-help", "\\-\\-version"}) {
+    EXPECT_NE(section.find(option), std::string::npos) << option;
+  }
 }
 
 TEST(OtherOptionsTest, VersionIsOneLine) {
@@ -203,7 +235,8 @@ TEST_P(DashLedDateTest, IsReadAsTheDateArgument) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Arguments, DashLedDateTest,
-                         ::testing::Values("-1/1/1990", "-x", "--", "-F", "--files"),
+                         ::testing::Values("-1/1/1990", "-x", "--", "-F", "--files", "--helpx",
+                                           "-fx", "--versions", "--gregorianx"),
                          [](const auto& param) {
                            std::string name = "dash";
                            for (const char c : param.param) {

@@ -46,6 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
         EndToEndCase{"GoodDate", {"12/25/1990"}, "\r\nA cold Tuesday\r\n"},
         EndToEndCase{"WarmBreezy", {"04/04/2024"}, "\r\nA warm breezy Wednesday\r\n"},
         EndToEndCase{"LowerCaseExponent", {"1e1/5/1990"}, "\r\nA pleasant Friday\r\n"},
+        EndToEndCase{"ZerosAfterThePoint", {"0.05E2/1/9"}, "\r\nA warm breezy Tuesday\r\n"},
         EndToEndCase{"WordsJoinedWithABlank", {"1", "2/5/1990"}, "\r\nA cold Wednesday\r\n"},
         EndToEndCase{"NoArgument", {}, "\r\nIllegal date !.... specify MM/DD/YYYY\r\n\r\n"},
         EndToEndCase{

@@ -46,12 +46,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Combine(
         ::testing::Values(Unwritable{"DevFull", StandardOutput::devFull, "No space left on device"},
                           Unwritable{"Closed", StandardOutput::closed, "Bad file descriptor"}),
-        // A fatal report, a sentence, and a bad date whose tones play before the end.
+        // A fatal report, a sentence, a bad date whose tones play before the end, and the
+        // options that write something.
         ::testing::Values(std::string("1/1/32768"), std::string("12/25/1990"),
-                          std::string("13/01/1990"))),
+                          std::string("13/01/1990"), std::string("--help"),
+                          std::string("--version"))),
     [](const auto& param) {
       std::string name = std::string(std::get<0>(param.param).name) + "_";
-      for (const char c : std::get<1>(param.param)) name += std::isdigit(c) ? c : '_';
+      for (const char c : std::get<1>(param.param)) name += std::isalnum(c) ? c : '_';
       return name;
     });
 

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
+#include "testing/fake_system.h"
 #include "testing/printable.h"
 
 namespace tolbrix::frame {
@@ -49,6 +51,16 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{{"-x"}, Action::report, LeapRule::own, "", {"-x"}},
         CommandLineCase{{"--"}, Action::report, LeapRule::own, "", {"--"}},
         CommandLineCase{{"-F", "x"}, Action::report, LeapRule::own, "", {"-F", "x"}},
+        // An option's name with more after it is no option.
+        CommandLineCase{{"--helpx"}, Action::report, LeapRule::own, "", {"--helpx"}},
+        CommandLineCase{{"--versions"}, Action::report, LeapRule::own, "", {"--versions"}},
+        CommandLineCase{{"--gregorianx", "1/1/1990"},
+                        Action::report,
+                        LeapRule::own,
+                        "",
+                        {"--gregorianx", "1/1/1990"}},
+        CommandLineCase{{"-fx"}, Action::report, LeapRule::own, "", {"-fx"}},
+        CommandLineCase{{"--filex"}, Action::report, LeapRule::own, "", {"--filex"}},
         CommandLineCase{{"12/25/1990", "-f", "x"},
                         Action::report,
                         LeapRule::own,
@@ -67,6 +79,28 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{{"--file="}, Action::usageError},
         CommandLineCase{{"-f", "a", "b"}, Action::usageError},
         CommandLineCase{{"--file=a", "b"}, Action::usageError}));
+
+// The options that only write: a standard output that cannot take their text fails the run.
+class NoInputs final : public InputOpener {
+ public:
+  ByteInput* open(std::string_view /*name*/, int& error) override {
+    error = ENOENT;
+    return nullptr;
+  }
+};
+
+class OptionWriteErrorTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(OptionWriteErrorTest, SaysSoAndExits255) {
+  testing::FakeSystem run(false, false);
+  run.output.failWith(ENOSPC);
+  NoInputs inputs;
+  const std::vector<const char*> words{GetParam()};
+  EXPECT_EQ(runCommandLine(words, run.system, inputs), ExitCode::lowerLayerFailure);
+  EXPECT_EQ(run.errors.bytes(), "tolbrix: write error: No space left on device\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, OptionWriteErrorTest, ::testing::Values("--help", "--version"));
 
 }  // namespace
 }  // namespace tolbrix::frame

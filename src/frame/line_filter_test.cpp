@@ -77,6 +77,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "A cold Tuesday\r\n" + kNotice + "\r\n"},
         FilterCase{"MixedLineEnds", "12/25/1990\r\n12/25/1990\n",
                    "A cold Tuesday\r\nA cold Tuesday\n"},
+        // A line feed after the CR makes a CR LF line; the next line starts afresh.
+        FilterCase{"LineFeedLineAfterCarriageReturnLineFeedLine", "1/1/1990\r\n\n",
+                   "A cold Monday\r\n" + kNotice + "\n"},
+        // Without a line feed the CR is only the end of the text: the last line ends as LF.
+        FilterCase{"LastLineEndsInCarriageReturnAlone", "12/25/1990\r", "A cold Tuesday\n"},
         FilterCase{"EmptyAndBlankLines", "\n   \n\t\n",
                    kNotice + "\n" + kNotice + "\n" + kNotice + "\n"},
         FilterCase{"FatalLineGoesOn", "1/1/32768\n12/25/1990\n",

@@ -56,7 +56,8 @@ constexpr double kLeastSubnormal = std::numeric_limits<double>::denorm_min();
 INSTANTIATE_TEST_SUITE_P(
     Decimal, NumericValueTest,
     ::testing::Values(
-        ValueCase{"", 0}, ValueCase{"ABC", 0}, ValueCase{"12/25", 12}, ValueCase{"  \t\n7", 7},
+        ValueCase{"", 0}, ValueCase{"ABC", 0}, ValueCase{"0.05E2", 5}, ValueCase{".007", 0.007},
+        ValueCase{"0.0012E3", 1.2}, ValueCase{"12/25", 12}, ValueCase{"  \t\n7", 7},
         ValueCase{"\r7", 7}, ValueCase{"1 2", 12}, ValueCase{"- 5", -5}, ValueCase{"+5", 5},
         ValueCase{"1\t2\r3\n4", 1234}, ValueCase{"-", 0}, ValueCase{".", 0}, ValueCase{"E5", 0},
         ValueCase{"-.E", 0}, ValueCase{".5", 0.5}, ValueCase{"5.", 5}, ValueCase{"1.2.3", 1.2},
