@@ -141,6 +141,16 @@ INSTANTIATE_TEST_SUITE_P(
                                   "tolbrix: /nonexistent/dates: No such file or directory"},
                       RefusalCase{"Directory", {"-f", "/"}, "tolbrix: /: Is a directory"},
                       RefusalCase{"NoFile", {"-f"}, "tolbrix: -f, --file needs a FILE"},
+                      // A name is quoted as coreutils quotes it: one line, no control byte.
+                      RefusalCase{"NameWithAnEscape",
+                                  {"-f", "/nonexistent/bad\033[31mred"},
+                                  "tolbrix: '/nonexistent/bad'$'\\033''[31mred': No such file"},
+                      RefusalCase{"NameWithALineFeed",
+                                  {"-f", "/nonexistent/a\nb"},
+                                  "tolbrix: '/nonexistent/a'$'\\n''b': No such file"},
+                      RefusalCase{"NameWithABlank",
+                                  {"-f", "/nonexistent/a b"},
+                                  "tolbrix: '/nonexistent/a b': No such file"},
                       RefusalCase{"SomethingAfterTheFile",
                                   {"-f", "-", "12/25/1990"},
                                   "tolbrix: nothing may follow FILE"}),
@@ -154,6 +164,50 @@ TEST(FilterRefusalTest, AFileWithoutPermissionIsRefused) {
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_EQ(run.err, "tolbrix: " + file.path() + ": Permission denied\n");
 }
+
+// A file given as both input and output would be read back with its answers for ever. As cat,
+// the filter refuses before reading when standard output is that very file and bytes are left
+// to read; a file the shell has emptied, or a pipe in between, is no such case.
+struct SameFileCase {
+  const char* name;
+  const char* redirection;  // a shell command line; $0 is the program, $1 the file
+  int exitCode;
+  std::string err;  // FILE stands for the file's name
+  std::string fileAfter;
+  friend void PrintTo(const SameFileCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const std::string kTwoDates = "12/25/1990\n13/01/1990\n";
+
+class SameFileTest : public ::testing::TestWithParam<SameFileCase> {};
+
+TEST_P(SameFileTest, RefusesOnlyAFileThatIsItsOwnOutput) {
+  const ScratchFile file(kTwoDates);
+  const ProcessResult run =
+      runBinary("/bin/sh", {"-c", GetParam().redirection, binaryUnderTest(), file.path()});
+  EXPECT_EQ(run.exitCode, GetParam().exitCode);
+  std::string err = GetParam().err;
+  if (const std::size_t at = err.find("FILE"); at != std::string::npos)
+    err.replace(at, 4, file.path());
+  EXPECT_EQ(run.err, err);
+  std::ifstream in(file.path(), std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+            GetParam().fileAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Redirections, SameFileTest,
+    ::testing::Values(SameFileCase{"Appended", R"(exec "$0" -f "$1" >>"$1")", 2,
+                                   "tolbrix: FILE: input file is output file\n", kTwoDates},
+                      SameFileCase{"ReadAndWritten", R"(exec "$0" -f "$1" 1<>"$1")", 2,
+                                   "tolbrix: FILE: input file is output file\n", kTwoDates},
+                      SameFileCase{"StandardInputAppended", R"(exec "$0" -f - <"$1" >>"$1")", 2,
+                                   "tolbrix: -: input file is output file\n", kTwoDates},
+                      SameFileCase{"EmptiedByTheShell", R"(exec "$0" -f "$1" >"$1")", 0, "", ""},
+                      SameFileCase{
+                          "ThroughAPipe", R"(cat "$1" | "$0" -f - >>"$1")", 0, "",
+                          kTwoDates + "A cold Tuesday\nIllegal date !.... specify MM/DD/YYYY\n"}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST(FilterWriteErrorTest, AnOutputThatCannotBeWrittenEndsTheRunWith255) {
   const ScratchFile in("12/25/1990\n");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <termios.h>
 
+#include <chrono>
 #include <csignal>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 #include "testing/posix/pty_session.h"
 #include "testing/posix/run_binary.h"
 #include "testing/posix/sound_setup.h"
+#include "testing/posix/speaker_check.h"
 
 namespace {
 
@@ -161,6 +163,24 @@ TEST_F(KeyWaitTest, StoppedFromOutsideItPutsTheTerminalBackAndWaitsAgainWhenCont
   expectSettings(session_->settingsBefore(), result);
 }
 
+// Stopped during the wait and continued in the background, as with Ctrl-Z and bg, the run
+// cannot read the terminal any more: the wait ends, the run with it, and it is not stopped again.
+TEST_F(KeyWaitTest, StoppedAndContinuedInTheBackgroundItEndsWithoutStoppingAgain) {
+  ASSERT_NO_FATAL_FAILURE(startWaiting());
+  session_->signal(SIGTSTP);
+  ASSERT_NO_FATAL_FAILURE(expectStopped(*session_, SIGTSTP));
+  ASSERT_TRUE(session_->sendToBackground());
+  session_->signal(SIGCONT);
+  auto event = session_->nextEvent();
+  // The leader may see it continue, or already see it end.
+  if (event && event->kind == JobEvent::Kind::continued) event = session_->nextEvent();
+  ASSERT_TRUE(event.has_value()) << "still running";
+  EXPECT_EQ(event->describe(), "exited with 0");
+  const PtyResult result = session_->finish();
+  EXPECT_EQ(result.out, kReport + kPrompt + "\r\n");
+  expectSettings(session_->settingsBefore(), result);
+}
+
 // SIGSTOP cannot be caught. A job-control shell puts its own modes back while the job is
 // stopped; the continued run must take its wait settings again, and leave the shell's at the end.
 TEST_F(KeyWaitTest, AfterAnUncatchableStopAndTheShellsModesItWaitsKeyByKeyAgain) {
@@ -230,6 +250,26 @@ INSTANTIATE_TEST_SUITE_P(
         NoWaitCase{"OutputToAFile", kFatalDate, {.output = Stream::file}, kReport},
         NoWaitCase{"GoodDate", "12/25/1990", {}, "\r\nA cold Tuesday\r\n"}),
     [](const auto& param) { return std::string(param.param.name); });
+
+// With output suspended (Ctrl-S), a write to the terminal waits until it is resumed: the bell,
+// rung without waiting, loses its ring, and the run ends with the tones' time, not at the deadline
+// at which a stuck sound thread would be left behind (0.4 s after the tones' end).
+TEST(SoundOrderTest, TheBellOfASuspendedTerminalDoesNotHoldTheRun) {
+  if (tolbrix::testing::machineHasASpeaker()) GTEST_SKIP() << "the speaker would play the tones";
+  const tolbrix::testing::ScratchFolder folder;
+  const auto started = std::chrono::steady_clock::now();
+  PtySession session(binaryUnderTest(), {"13/01/1990"},
+                     {.output = Stream::pipe,
+                      .outputSuspended = true,
+                      .environment = {folder.alsaConfig("pcm.!default { type hw card 7 }\n")}});
+  const auto end = session.nextEvent();
+  const auto elapsed = std::chrono::steady_clock::now() - started;
+  ASSERT_TRUE(end.has_value());
+  EXPECT_EQ(end->describe(), "exited with 0");
+  // The tones take 0.33 s after a tick at most; a run held to the deadline takes 0.78 s.
+  EXPECT_LT(elapsed, 650ms);
+  EXPECT_EQ(session.finish().out, "\r\nIllegal date !.... specify MM/DD/YYYY\r\n\r\n");
+}
 
 // With a device that plays, the bell (the last resort) stays silent: the terminal gets the
 // bytes of the notice and no BEL, and the device gets the tones.

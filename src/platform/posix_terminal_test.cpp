@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <thread>
 
@@ -354,6 +356,45 @@ TEST_F(AwaitKeyTest, TwoRunsSharingTheTerminalLeaveItAsItWas) {
   for (const int fd : {told[0], told[1], letGo[0], letGo[1]}) ::close(fd);
   expectSettingsPutBack();
 }
+
+// Whether `pid` sleeps in a read: /proc shows the number of the call it waits in, or "running".
+bool waitsInRead(pid_t pid) {
+  std::ifstream call("/proc/" + std::to_string(pid) + "/syscall");
+  std::string number;
+  call >> number;
+  return number == std::to_string(SYS_read);
+}
+
+bool awaitReading(pid_t pid) {
+  const auto deadline = std::chrono::steady_clock::now() + testing::kPatience;
+  while (!waitsInRead(pid)) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(2ms);
+  }
+  return true;
+}
+
+class TwoWaitingRunsTest : public AwaitKeyTest, public ::testing::WithParamInterface<bool> {};
+
+// Both runs wait at once, the second having found the first one's settings; whichever ends
+// first, the terminal is left as it was before either.
+TEST_P(TwoWaitingRunsTest, LeaveTheTerminalAsItWasWhicheverEndsFirst) {
+  SteadyClock steady;
+  const pid_t first = waitInChild(pty_.slave(), steady);
+  ASSERT_GT(first, 0);
+  ASSERT_TRUE(awaitReading(first));
+  const pid_t second = waitInChild(pty_.slave(), steady);
+  ASSERT_GT(second, 0);
+  ASSERT_TRUE(awaitReading(second)) << "the second run did not wait";
+  const bool firstEndsFirst = GetParam();
+  ASSERT_NO_FATAL_FAILURE(expectEndedBySigterm(firstEndsFirst ? first : second));
+  ASSERT_NO_FATAL_FAILURE(expectEndedBySigterm(firstEndsFirst ? second : first));
+  expectSettingsPutBack();
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, TwoWaitingRunsTest, ::testing::Bool(), [](const auto& param) {
+  return param.param ? "FirstEndsFirst" : "SecondEndsFirst";
+});
 
 }  // namespace
 }  // namespace tolbrix::platform

@@ -13,10 +13,10 @@
 
 #include "report/speaker.h"
 #include "sound/alsa_library.h"
-#include "sound/pc_speaker.h"
 #include "testing/captured_tones.h"
 #include "testing/posix/run_binary.h"
 #include "testing/posix/sound_setup.h"
+#include "testing/posix/speaker_check.h"
 
 namespace tolbrix::testing {
 namespace {
@@ -45,12 +45,6 @@ ProcessResult runTolbrix(const std::string& argument, const std::vector<std::str
 
 std::int64_t samplesOf(double ticks, unsigned rate) {
   return std::llround(ticks * rate / kTicksPerSecond);
-}
-
-bool machineHasASpeaker() {
-  const int fd = sound::openPcSpeakerDevice();
-  if (fd >= 0) ::close(fd);
-  return fd >= 0;
 }
 
 TEST(CapturedAlsaTest, ABadDatePlaysTwoTicksOf1000HzThenAtOnceFourTicksOf500Hz) {

@@ -116,12 +116,14 @@ struct JobPlan {
   ::_exit(127);
 }
 
-// The session leader: the job's parent, which reports every change of the job on `events`.
-[[noreturn]] void lead(const JobPlan& plan, int slave, bool foreground, int events,
+// The session leader: the job's parent, which reports every change of the job on `events` and,
+// as a shell's bg does, takes the terminal's foreground from the job when told so on `commands`.
+[[noreturn]] void lead(const JobPlan& plan, int slave, bool foreground, int events, int commands,
                        std::array<int, 2> goAhead) {
   ::setsid();
   ::ioctl(slave, TIOCSCTTY, 0);
   ::signal(SIGHUP, SIG_IGN);   // outlive a hang-up, to report how the job took it
+  ::signal(SIGTTOU, SIG_IGN);  // set the foreground from the background
   ::signal(SIGCHLD, SIG_DFL);  // an inherited SIG_IGN would reap the job behind the leader's back
   const pid_t job = ::fork();
   if (job == 0) {
@@ -135,11 +137,15 @@ struct JobPlan {
     ::_exit(1);
   }
   for (;;) {
-    int status = 0;
-    if (::waitpid(job, &status, WUNTRACED | WCONTINUED) < 0) {
-      if (errno == EINTR) continue;
-      ::_exit(1);
+    pollfd command{commands, POLLIN, 0};
+    char what = 0;
+    if (::poll(&command, 1, 5) == 1 && ::read(commands, &what, 1) == 1 && what == 'b') {
+      ::tcsetpgrp(slave, ::getpgrp());
     }
+    int status = 0;
+    const pid_t changed = ::waitpid(job, &status, WNOHANG | WUNTRACED | WCONTINUED);
+    if (changed == 0 || (changed < 0 && errno == EINTR)) continue;
+    if (changed < 0) ::_exit(1);
     if (::write(events, &status, sizeof status) != sizeof status) ::_exit(1);
     if (WIFEXITED(status) || WIFSIGNALED(status)) ::_exit(0);
   }
@@ -199,12 +205,16 @@ PtySession::PtySession(const std::string& program, const std::vector<std::string
       readTerminal(10ms);
     }
   }
+  if (options.outputSuspended && ::tcflow(terminal_.slave(), TCOOFF) != 0) {
+    throw std::runtime_error("tcflow failed");
+  }
   startLeader(program, arguments, options);
 }
 
 void PtySession::startLeader(const std::string& program, const std::vector<std::string>& arguments,
                              const PtyOptions& options) {
   const auto events = makePipe();
+  const auto commands = makePipe();
   const auto errors = makePipe();
   const auto goAhead = makePipe();
   std::array<int, 2> output{-1, -1};
@@ -239,12 +249,14 @@ void PtySession::startLeader(const std::string& program, const std::vector<std::
   if (leader_ < 0) throw std::runtime_error("fork failed");
   if (leader_ == 0) {
     terminal_.closeMaster();
-    lead(plan, terminal_.slave(), options.foreground, events[1], goAhead);
+    lead(plan, terminal_.slave(), options.foreground, events[1], commands[0], goAhead);
   }
-  for (const int fd : {events[1], errors[1], output[1], goAhead[0], goAhead[1], devNull}) {
+  for (const int fd :
+       {events[1], commands[0], errors[1], output[1], goAhead[0], goAhead[1], devNull}) {
     if (fd >= 0) ::close(fd);
   }
   events_ = events[0];
+  commands_ = commands[1];
   errors_ = errors[0];
   output_ = output[0];
   const auto job = readWord(events_, Clock::now() + kPatience);
@@ -258,7 +270,7 @@ PtySession::~PtySession() {
     if (!ended_) ::kill(leader_, SIGKILL);
     ::waitpid(leader_, nullptr, 0);
   }
-  for (int* fd : {&events_, &errors_, &output_}) closeFd(*fd);
+  for (int* fd : {&events_, &commands_, &errors_, &output_}) closeFd(*fd);
   if (!outputFile_.empty()) ::unlink(outputFile_.c_str());
 }
 
@@ -282,6 +294,17 @@ void PtySession::type(std::string_view keys) {
 
 void PtySession::signal(int number) {
   ::kill(job_, number);
+}
+
+bool PtySession::sendToBackground() {
+  if (::write(commands_, "b", 1) != 1) return false;
+  // The master side tells the slave's foreground group without being its controlling terminal.
+  const auto deadline = Clock::now() + kPatience;
+  while (::tcgetpgrp(terminal_.master()) != leader_) {
+    if (Clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(2ms);
+  }
+  return true;
 }
 
 void PtySession::hangUp() {

@@ -44,6 +44,7 @@ struct PtyOptions {
   Stream output = Stream::terminal;
   bool foreground = true;
   std::string_view typedAhead = {};  // written to the terminal before the program starts
+  bool outputSuspended = false;      // as after Ctrl-S: what is written to it waits
   // "NAME=value" entries set on top of this process's environment.
   std::vector<std::string> environment = {};
 };
@@ -85,6 +86,8 @@ class PtySession {
   void signal(int number);
   // Closes the master side: the terminal is hung up.
   void hangUp();
+  // Takes the terminal's foreground from the job, as a shell does for bg; false if it did not.
+  bool sendToBackground();
 
   // Each waits at most `patience`, reading the terminal meanwhile; false or nullopt on time out.
   bool awaitOutput(std::string_view text, std::chrono::milliseconds patience = kPatience);
@@ -101,7 +104,8 @@ class PtySession {
   std::string collectOutput();
 
   PseudoTerminal terminal_;
-  int events_ = -1;  // the leader writes the job's pid, then each wait status
+  int events_ = -1;    // the leader writes the job's pid, then each wait status
+  int commands_ = -1;  // the test tells the leader to take the foreground
   int errors_ = -1;
   int output_ = -1;  // the job's standard output when it is a pipe
   std::string outputFile_;

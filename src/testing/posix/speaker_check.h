@@ -1,0 +1,17 @@
+#pragma once
+
+#include <unistd.h>
+
+#include "sound/pc_speaker.h"
+
+namespace tolbrix::testing {
+
+// Whether this machine has a PC speaker the program would play on, before any other output the
+// test means to see. The test links the sound library for it.
+inline bool machineHasASpeaker() {
+  const int fd = sound::openPcSpeakerDevice();
+  if (fd >= 0) ::close(fd);
+  return fd >= 0;
+}
+
+}  // namespace tolbrix::testing
