@@ -12,8 +12,8 @@
 #include <tuple>
 #include <vector>
 
-#include "testing/posix/run_binary.h"
 #include "testing/posix/sound_setup.h"
+#include "testing/run_binary.h"
 
 namespace {
 

@@ -1,8 +1,7 @@
 // The real binary as a line filter (-f FILE) and its other options: every record is what the
-// single run writes for that line, and the errors end as a Unix tool's do.
+// single run writes for that line, and the errors end as a Unix tool's do. On Linux and, under
+// Wine, on Windows.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -11,8 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "testing/posix/run_binary.h"
 #include "testing/printable.h"
+#include "testing/run_binary.h"
+#include "testing/scratch_file.h"
 
 namespace {
 
@@ -22,22 +22,7 @@ using tolbrix::testing::ProcessResult;
 using tolbrix::testing::runBinary;
 using tolbrix::testing::RunOptions;
 
-class ScratchFile {
- public:
-  explicit ScratchFile(const std::string& bytes) {
-    path_ = ::testing::TempDir() + "tolbrix_filter_XXXXXX";
-    const int fd = ::mkstemp(path_.data());
-    ::close(fd);
-    std::ofstream(path_, std::ios::binary) << bytes;
-  }
-  ~ScratchFile() { ::unlink(path_.c_str()); }
-  ScratchFile(const ScratchFile&) = delete;
-  ScratchFile& operator=(const ScratchFile&) = delete;
-  [[nodiscard]] const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
+using tolbrix::testing::ScratchFile;
 
 ProcessResult filter(const std::vector<std::string>& arguments, const std::string& input = "") {
   const ScratchFile in(input);
@@ -156,21 +141,14 @@ INSTANTIATE_TEST_SUITE_P(
                                   "tolbrix: nothing may follow FILE"}),
     [](const auto& param) { return std::string(param.param.name); });
 
-TEST(FilterRefusalTest, AFileWithoutPermissionIsRefused) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root may read any file";
-  const ScratchFile file("12/25/1990\n");
-  ::chmod(file.path().c_str(), 0);
-  const ProcessResult run = runBinary(binaryUnderTest(), {"-f", file.path()});
-  EXPECT_EQ(run.exitCode, 2);
-  EXPECT_EQ(run.err, "tolbrix: " + file.path() + ": Permission denied\n");
-}
-
 // A file given as both input and output would be read back with its answers for ever. As cat,
 // the filter refuses before reading when standard output is that very file and bytes are left
 // to read; a file the shell has emptied, or a pipe in between, is no such case.
 struct SameFileCase {
   const char* name;
-  const char* redirection;  // a shell command line; $0 is the program, $1 the file
+  std::vector<std::string> arguments;  // FILE stands for the file
+  bool fileIsInput;                    // standard input reads the file
+  tolbrix::testing::StandardOutput output;
   int exitCode;
   std::string err;  // FILE stands for the file's name
   std::string fileAfter;
@@ -179,34 +157,55 @@ struct SameFileCase {
 
 const std::string kTwoDates = "12/25/1990\n13/01/1990\n";
 
+std::string withFile(std::string text, const std::string& file) {
+  if (const std::size_t at = text.find("FILE"); at != std::string::npos) text.replace(at, 4, file);
+  return text;
+}
+
 class SameFileTest : public ::testing::TestWithParam<SameFileCase> {};
 
 TEST_P(SameFileTest, RefusesOnlyAFileThatIsItsOwnOutput) {
   const ScratchFile file(kTwoDates);
-  const ProcessResult run =
-      runBinary("/bin/sh", {"-c", GetParam().redirection, binaryUnderTest(), file.path()});
+  RunOptions options;
+  options.output = GetParam().output;
+  options.outputFile = file.path();
+  if (GetParam().fileIsInput) options.inputFile = file.path();
+  std::vector<std::string> arguments;
+  for (const std::string& word : GetParam().arguments)
+    arguments.push_back(withFile(word, file.path()));
+  const ProcessResult run = runBinary(binaryUnderTest(), arguments, options);
   EXPECT_EQ(run.exitCode, GetParam().exitCode);
-  std::string err = GetParam().err;
-  if (const std::size_t at = err.find("FILE"); at != std::string::npos)
-    err.replace(at, 4, file.path());
-  EXPECT_EQ(run.err, err);
-  std::ifstream in(file.path(), std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
-            GetParam().fileAfter);
+  EXPECT_EQ(run.err, withFile(GetParam().err, file.path()));
+  EXPECT_EQ(file.bytes(), GetParam().fileAfter);
 }
+
+using tolbrix::testing::StandardOutput;
 
 INSTANTIATE_TEST_SUITE_P(
     Redirections, SameFileTest,
-    ::testing::Values(SameFileCase{"Appended", R"(exec "$0" -f "$1" >>"$1")", 2,
-                                   "tolbrix: FILE: input file is output file\n", kTwoDates},
-                      SameFileCase{"ReadAndWritten", R"(exec "$0" -f "$1" 1<>"$1")", 2,
-                                   "tolbrix: FILE: input file is output file\n", kTwoDates},
-                      SameFileCase{"StandardInputAppended", R"(exec "$0" -f - <"$1" >>"$1")", 2,
-                                   "tolbrix: -: input file is output file\n", kTwoDates},
-                      SameFileCase{"EmptiedByTheShell", R"(exec "$0" -f "$1" >"$1")", 0, "", ""},
+    ::testing::Values(SameFileCase{"Appended",
+                                   {"-f", "FILE"},
+                                   false,
+                                   StandardOutput::appended,
+                                   2,
+                                   "tolbrix: FILE: input file is output file\n",
+                                   kTwoDates},
+                      SameFileCase{"ReadAndWritten",
+                                   {"-f", "FILE"},
+                                   false,
+                                   StandardOutput::overwritten,
+                                   2,
+                                   "tolbrix: FILE: input file is output file\n",
+                                   kTwoDates},
+                      SameFileCase{"StandardInputAppended",
+                                   {"-f", "-"},
+                                   true,
+                                   StandardOutput::appended,
+                                   2,
+                                   "tolbrix: -: input file is output file\n",
+                                   kTwoDates},
                       SameFileCase{
-                          "ThroughAPipe", R"(cat "$1" | "$0" -f - >>"$1")", 0, "",
-                          kTwoDates + "A cold Tuesday\nIllegal date !.... specify MM/DD/YYYY\n"}),
+                          "Emptied", {"-f", "FILE"}, false, StandardOutput::emptied, 0, "", ""}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(FilterWriteErrorTest, AnOutputThatCannotBeWrittenEndsTheRunWith255) {

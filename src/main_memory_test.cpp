@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "testing/posix/run_binary.h"
 #include "testing/posix/sound_setup.h"
+#include "testing/run_binary.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 
 #include "testing/captured_tones.h"
 #include "testing/posix/pty_session.h"
-#include "testing/posix/run_binary.h"
 #include "testing/posix/sound_setup.h"
 #include "testing/posix/speaker_check.h"
+#include "testing/run_binary.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "testing/posix/run_binary.h"
+#include "testing/run_binary.h"
 
 namespace {
 

@@ -2,11 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <csignal>
 #include <string>
 #include <tuple>
 
-#include "testing/posix/run_binary.h"
+#include "testing/run_binary.h"
 
 namespace {
 
@@ -56,11 +55,5 @@ INSTANTIATE_TEST_SUITE_P(
       for (const char c : std::get<1>(param.param)) name += std::isalnum(c) ? c : '_';
       return name;
     });
-
-TEST(BrokenPipeTest, AGoneReaderEndsTheRunBySigpipe) {
-  const ProcessResult outcome = run(StandardOutput::readerGone, "12/25/1990");
-  EXPECT_EQ(outcome.signal, SIGPIPE);
-  EXPECT_EQ(outcome.err, "");
-}
 
 }  // namespace

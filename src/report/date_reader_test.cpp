@@ -159,7 +159,9 @@ Outcome outcomeOf(const std::string& text, void (*read)(ProgramState&, Fault&)) 
 TEST(PlainDateShortcutTest, ReadsEveryPlainFormAsTheRulesDo) {
   std::vector<std::string> numbers;
   for (int n = 0; n < 10; ++n) numbers.push_back(std::to_string(n));
-  for (int n = 0; n < 100; ++n) numbers.push_back((n < 10 ? "0" : "") + std::to_string(n));
+  for (int n = 0; n < 100; ++n) {
+    numbers.push_back({static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)});
+  }
   const std::vector<std::string> years{"0",    "7",    "00",   "19",   "90",   "000",  "199",
                                        "999",  "0000", "0099", "1600", "1899", "1900", "1901",
                                        "1990", "2000", "2024", "9999", "32",   "3276"};

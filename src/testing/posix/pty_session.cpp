@@ -18,7 +18,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "testing/posix/run_binary.h"
+#include "testing/run_binary.h"
 
 namespace tolbrix::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "testing/posix/run_binary.h"
+#include "testing/run_binary.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -92,6 +92,15 @@ void addStandardOutput(posix_spawn_file_actions_t& actions, StandardOutput outpu
     case StandardOutput::devFull:
       posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0);
       break;
+    case StandardOutput::appended:
+      posix_spawn_file_actions_addopen(&actions, 1, file.c_str(), O_WRONLY | O_APPEND, 0);
+      break;
+    case StandardOutput::overwritten:
+      posix_spawn_file_actions_addopen(&actions, 1, file.c_str(), O_RDWR, 0);
+      break;
+    case StandardOutput::emptied:
+      posix_spawn_file_actions_addopen(&actions, 1, file.c_str(), O_WRONLY | O_TRUNC, 0);
+      break;
     case StandardOutput::closed:
       posix_spawn_file_actions_addclose(&actions, 1);
       break;
@@ -135,7 +144,8 @@ ProcessResult runBinary(const std::string& path, const std::vector<std::string>&
     if (fd < 0) throw std::runtime_error("mkstemp failed");
     ::close(fd);
   }
-  addStandardOutput(actions, options.output, out[1], outputFile);
+  addStandardOutput(actions, options.output, out[1],
+                    options.output == StandardOutput::file ? outputFile : options.outputFile);
   posix_spawn_file_actions_adddup2(&actions, err[1], 2);
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
@@ -178,7 +188,14 @@ ProcessResult runBinary(const std::string& path, const std::vector<std::string>&
   return result;
 }
 
-Coprocess::Coprocess(const std::string& path, const std::vector<std::string>& arguments) {
+struct Coprocess::Native {
+  int input = -1;
+  int output = -1;
+  pid_t pid = -1;
+};
+
+Coprocess::Coprocess(const std::string& path, const std::vector<std::string>& arguments)
+    : native_(std::make_unique<Native>()) {
   std::array<int, 2> in{};
   std::array<int, 2> out{};
   if (::pipe2(in.data(), O_CLOEXEC) != 0 || ::pipe2(out.data(), O_CLOEXEC) != 0) {
@@ -196,23 +213,23 @@ Coprocess::Coprocess(const std::string& path, const std::vector<std::string>& ar
   posix_spawn_file_actions_destroy(&actions);
   ::close(in[0]);
   ::close(out[1]);
-  input_ = in[1];
-  output_ = out[0];
+  native_->input = in[1];
+  native_->output = out[0];
   if (spawned != 0) throw std::runtime_error("spawn failed");
-  pid_ = pid;
+  native_->pid = pid;
 }
 
 Coprocess::~Coprocess() {
-  if (pid_ > 0) {
-    ::kill(pid_, SIGKILL);
-    ::waitpid(pid_, nullptr, 0);
+  if (native_->pid > 0) {
+    ::kill(native_->pid, SIGKILL);
+    ::waitpid(native_->pid, nullptr, 0);
   }
-  if (input_ >= 0) ::close(input_);
-  if (output_ >= 0) ::close(output_);
+  if (native_->input >= 0) ::close(native_->input);
+  if (native_->output >= 0) ::close(native_->output);
 }
 
 void Coprocess::write(std::string_view bytes) {
-  if (::write(input_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+  if (::write(native_->input, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
     throw std::runtime_error("write to the coprocess failed");
   }
 }
@@ -220,10 +237,10 @@ void Coprocess::write(std::string_view bytes) {
 std::optional<std::string> Coprocess::readLine(std::chrono::milliseconds patience) {
   const auto deadline = Clock::now() + patience;
   while (pending_.find('\n') == std::string::npos) {
-    pollfd ready{output_, POLLIN, 0};
+    pollfd ready{native_->output, POLLIN, 0};
     if (::poll(&ready, 1, millisecondsUntil(deadline)) <= 0) return std::nullopt;
     std::array<char, 4096> buffer{};
-    const ssize_t got = ::read(output_, buffer.data(), buffer.size());
+    const ssize_t got = ::read(native_->output, buffer.data(), buffer.size());
     if (got <= 0) return std::nullopt;
     pending_.append(buffer.data(), static_cast<std::size_t>(got));
   }
@@ -234,10 +251,10 @@ std::optional<std::string> Coprocess::readLine(std::chrono::milliseconds patienc
 }
 
 int Coprocess::finish() {
-  ::close(input_);
-  input_ = -1;
-  const int status = waitOrKill(pid_, Clock::now() + std::chrono::seconds(10));
-  pid_ = -1;
+  ::close(native_->input);
+  native_->input = -1;
+  const int status = waitOrKill(native_->pid, Clock::now() + std::chrono::seconds(10));
+  native_->pid = -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

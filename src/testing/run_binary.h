@@ -2,19 +2,21 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// Runs a program as a child process and collects what it wrote, for end-to-end tests.
+// Runs a program as a child process and collects what it wrote, for end-to-end tests. One
+// implementation a platform: testing/posix, testing/win32.
 namespace tolbrix::testing {
 
 struct ProcessResult {
   std::string out;
   std::string err;
   int exitCode = -1;                            // -1 when it did not exit normally
-  int signal = 0;                               // the signal that ended it, if any
+  int signal = 0;                               // the signal that ended it (none on Windows)
   std::chrono::duration<double> elapsed{};      // from the start to the exit
   std::chrono::duration<double> firstOutput{};  // from the start to the first byte on stdout
 };
@@ -26,6 +28,10 @@ enum class StandardOutput {
   closed,      // no descriptor 1 at all
   readerGone,  // a pipe whose reading end is already closed
   file,        // a new file, read back into ProcessResult::out
+  // RunOptions::outputFile, which the test reads itself:
+  appended,     // opened for appending, as >> does
+  overwritten,  // opened for reading and writing as it is, as 1<> does
+  emptied,      // emptied first, as > does
 };
 
 struct RunOptions {
@@ -36,6 +42,7 @@ struct RunOptions {
   // In a session of its own: no controlling terminal, so nothing can reach /dev/tty.
   bool ownSession = false;
   StandardOutput output = StandardOutput::pipe;
+  std::string outputFile;  // for appended, overwritten and emptied
   // After this the child is killed, so a broken build fails instead of hanging.
   std::chrono::seconds patience{30};
 };
@@ -53,7 +60,8 @@ inline std::string binaryUnderTest() {
 #endif
 
 // Standard input as the options say, standard error a pipe, standard output as the options say.
-// SIGPIPE starts with its default action whatever the test runner left, as a shell would do.
+// On Linux, SIGPIPE starts with its default action whatever the test runner left, as a shell
+// would do.
 ProcessResult runBinary(const std::string& path, const std::vector<std::string>& arguments,
                         const RunOptions& options = {});
 
@@ -74,9 +82,8 @@ class Coprocess {
   int finish();
 
  private:
-  int input_ = -1;
-  int output_ = -1;
-  int pid_ = -1;
+  struct Native;  // the platform's pipes and process
+  std::unique_ptr<Native> native_;
   std::string pending_;
 };
 

@@ -1,0 +1,26 @@
+#!/bin/sh
+# Runs a Windows program under Wine: CMake's emulator for the Windows build.
+#
+#   cmake/wine-run.sh PREFIX program.exe [arguments...]
+#
+# PREFIX is a Wine prefix of the build's own, made on first use (about 4 s and 700 MB). The first
+# run starts a wineserver that stays (ending itself 30 s after its last client) and Wine's
+# services, with their output on /dev/null: whoever starts them hands them its standard error
+# otherwise, and ctest would wait for that pipe to close, 2.5 s a run. Wine's sound drivers are
+# off, so that the tests do not depend on the machine's sound.
+set -eu
+WINEPREFIX=$1
+shift
+export WINEPREFIX WINEDEBUG=-all
+export WINEDLLOVERRIDES="winealsa.drv,winepulse.drv=d;mscoree,mshtml=d"
+# The loader itself: /usr/bin/wine is a script that asks for a 32-bit Wine besides.
+wine=${WINE:-/usr/lib/wine/wine64}
+mkdir -p "$WINEPREFIX"
+exec 9>"$WINEPREFIX.lock"
+flock 9
+# 0 when this started the server, 2 when one was running already.
+if wineserver -p30 </dev/null >/dev/null 2>&1 9>&-; then
+  "$wine" wineboot </dev/null >/dev/null 2>&1 9>&-
+fi
+exec 9>&-
+exec "$wine" "$@"

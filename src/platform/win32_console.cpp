@@ -1,0 +1,86 @@
+#include "platform/win32_console.h"
+
+#include <array>
+#include <atomic>
+
+namespace tolbrix::platform {
+namespace {
+
+constexpr DWORD kWaitModesOff = ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT;
+
+// What the ctrl handler needs; it runs on a thread of its own that the console starts.
+struct Waiting {
+  ConsoleCalls calls{};
+  HANDLE input = nullptr;
+  DWORD found = 0;
+  HANDLE ended = nullptr;  // set by the handler: Ctrl-C or Ctrl-Break ends the wait as a key
+  std::atomic<bool> active = false;
+};
+Waiting waiting;
+
+void putBack() {
+  if (waiting.active.exchange(false)) waiting.calls.setMode(waiting.input, waiting.found);
+}
+
+BOOL WINAPI onCtrl(DWORD event) {
+  putBack();
+  if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) {
+    ::SetEvent(waiting.ended);
+    return TRUE;
+  }
+  // The window closes, the user logs off: the mode is back, and the process ends as it would.
+  return FALSE;
+}
+
+}  // namespace
+
+ConsoleCalls systemConsole() {
+  return {&::GetConsoleMode,         &::SetConsoleMode,    &::FlushConsoleInputBuffer,
+          &::WaitForMultipleObjects, &::ReadConsoleInputW, &::SetConsoleCtrlHandler};
+}
+
+bool ConsoleTerminal::inputIsTerminal() {
+  DWORD mode = 0;
+  return calls_.getMode(input_, &mode) != 0;
+}
+
+bool ConsoleTerminal::outputIsTerminal() {
+  DWORD mode = 0;
+  return calls_.getMode(output_, &mode) != 0;
+}
+
+void ConsoleTerminal::awaitKey() {
+  DWORD found = 0;
+  if (calls_.getMode(input_, &found) == 0) return;
+  const HANDLE ended = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  if (ended == nullptr) return;
+  waiting.calls = calls_;
+  waiting.input = input_;
+  waiting.found = found;
+  waiting.ended = ended;
+  calls_.setCtrlHandler(&onCtrl, TRUE);
+  waiting.active = calls_.setMode(input_, found & ~kWaitModesOff) != 0;
+  clock_.sleepFor(kPause);
+  // Keys typed during the pause are discarded with the rest, so they are not taken either.
+  calls_.flushInput(input_);
+  if (waiting.active) readOneKey(ended);
+  putBack();
+  calls_.setCtrlHandler(&onCtrl, FALSE);
+  ::CloseHandle(ended);
+}
+
+// Returns at the first key pressed, when the ctrl handler ends the wait, or when the console
+// can no longer give a key.
+void ConsoleTerminal::readOneKey(HANDLE ended) {
+  const std::array<HANDLE, 2> handles{input_, ended};
+  for (;;) {
+    const DWORD woken = calls_.waitForAny(2, handles.data(), FALSE, INFINITE);
+    if (woken != WAIT_OBJECT_0) return;
+    INPUT_RECORD record{};
+    DWORD read = 0;
+    if (calls_.readInput(input_, &record, 1, &read) == 0) return;
+    if (read == 1 && record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown) return;
+  }
+}
+
+}  // namespace tolbrix::platform

@@ -1,0 +1,93 @@
+#include "platform/win32_input.h"
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/win32_errors.h"
+
+namespace tolbrix::platform {
+namespace {
+
+// What a file is, as the volume and the index that name it; nothing for what is no disk file.
+std::optional<BY_HANDLE_FILE_INFORMATION> diskFileOf(HANDLE handle) {
+  BY_HANDLE_FILE_INFORMATION file{};
+  if (::GetFileType(handle) != FILE_TYPE_DISK || ::GetFileInformationByHandle(handle, &file) == 0) {
+    return std::nullopt;
+  }
+  return file;
+}
+
+}  // namespace
+
+Win32Input::Win32Input(HANDLE handle, bool standardInput)
+    : handle_(handle),
+      standardInput_(standardInput),
+      mayWait_(::GetFileType(handle) != FILE_TYPE_DISK),
+      console_(::GetFileType(handle) == FILE_TYPE_CHAR) {}
+
+Win32Input::~Win32Input() {
+  if (!standardInput_) ::CloseHandle(handle_);
+}
+
+long Win32Input::read(std::span<char> buffer, int& error) {
+  if (handle_ == nullptr || handle_ == INVALID_HANDLE_VALUE) {
+    error = EBADF;
+    return -1;
+  }
+  DWORD got = 0;
+  ::SetLastError(ERROR_SUCCESS);
+  const bool read =
+      ::ReadFile(handle_, buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr) != 0;
+  const DWORD failure = ::GetLastError();
+  // A console read that Ctrl-C cut short is no end of input: the console's handler is ending the
+  // process, as it ends any program on Ctrl-C, and nothing may be answered as if input had ended.
+  if (got == 0 && console_ && failure == ERROR_OPERATION_ABORTED) {
+    ::Sleep(5000);
+    ::ExitProcess(STATUS_CONTROL_C_EXIT);
+  }
+  if (read) return static_cast<long>(got);
+  // A pipe whose writer has gone has ended.
+  if (failure == ERROR_BROKEN_PIPE) return 0;
+  error = errnoOfWindowsError(failure);
+  return -1;
+}
+
+bool Win32Input::readsOwnOutput() const {
+  const auto input = diskFileOf(handle_);
+  const auto output = diskFileOf(::GetStdHandle(STD_OUTPUT_HANDLE));
+  if (!input || !output || input->dwVolumeSerialNumber != output->dwVolumeSerialNumber ||
+      input->nFileIndexHigh != output->nFileIndexHigh ||
+      input->nFileIndexLow != output->nFileIndexLow) {
+    return false;
+  }
+  LARGE_INTEGER at{};
+  LARGE_INTEGER size{};
+  return ::SetFilePointerEx(handle_, LARGE_INTEGER{}, &at, FILE_CURRENT) != 0 &&
+         ::GetFileSizeEx(handle_, &size) != 0 && at.QuadPart < size.QuadPart;
+}
+
+frame::ByteInput* Win32Inputs::open(std::string_view name, int& error) {
+  input_.reset();
+  if (name == "-") return &input_.emplace(::GetStdHandle(STD_INPUT_HANDLE), true);
+  static std::array<char, MAX_PATH> path;
+  if (name.size() >= path.size()) {
+    error = ENAMETOOLONG;
+    return nullptr;
+  }
+  std::memcpy(path.data(), name.data(), name.size());
+  path[name.size()] = '\0';
+  const HANDLE handle = ::CreateFileA(path.data(), GENERIC_READ,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle != INVALID_HANDLE_VALUE) return &input_.emplace(handle, false);
+  const DWORD failure = ::GetLastError();
+  // Windows refuses to open a folder as a file; say what Linux says when it is read.
+  const DWORD attributes = ::GetFileAttributesA(path.data());
+  const bool folder =
+      attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  error = folder ? EISDIR : errnoOfWindowsError(failure);
+  return nullptr;
+}
+
+}  // namespace tolbrix::platform
