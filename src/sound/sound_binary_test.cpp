@@ -14,9 +14,9 @@
 #include "report/speaker.h"
 #include "sound/alsa_library.h"
 #include "testing/captured_tones.h"
-#include "testing/posix/run_binary.h"
 #include "testing/posix/sound_setup.h"
 #include "testing/posix/speaker_check.h"
+#include "testing/run_binary.h"
 
 namespace tolbrix::testing {
 namespace {
