@@ -18,26 +18,9 @@ namespace {
 constexpr std::array kSystemPaths{"/var/lib/alsa/conf.d", "/usr/etc/alsa/conf.d",
                                   "/etc/alsa/conf.d", "/etc/asound.conf", "/usr/etc/asound.conf"};
 
-// A folder with something in it besides "." and "..".
-bool holdsEntries(const char* path) {
-  DIR* folder = ::opendir(path);
-  if (folder == nullptr) return false;
-  bool found = false;
-  // readdir_r is deprecated: readdir is safe on a stream no other thread reads.
-  // cppcheck-suppress readdirCalled
-  for (const dirent* entry = ::readdir(folder); entry != nullptr && !found;
-       entry = ::readdir(folder)) {
-    const std::string_view name = entry->d_name;
-    found = name != "." && name != "..";
-  }
-  ::closedir(folder);
-  return found;
-}
-
-// The parts joined as one path, which is a file, or a folder with something in it: ALSA reads
-// both kinds, and an empty folder gives it nothing.
+// Whether the parts, joined, name a file or a folder with entries: ALSA reads both kinds.
 bool exists(std::initializer_list<const char*> parts) {
-  std::array<char, PATH_MAX> path;  // NOLINT(cppcoreguidelines-pro-type-member-init): written first
+  static std::array<char, PATH_MAX> path;  // not on the stack, which may be small
   std::size_t size = 0;
   for (const char* part : parts) {
     while (*part != '\0' && size < path.size() - 1) path[size++] = *part++;
@@ -45,12 +28,23 @@ bool exists(std::initializer_list<const char*> parts) {
   path[size] = '\0';
   struct stat status {};
   if (::stat(path.data(), &status) != 0) return false;
-  return !S_ISDIR(status.st_mode) || holdsEntries(path.data());
+  if (!S_ISDIR(status.st_mode)) return true;
+  DIR* folder = ::opendir(path.data());
+  if (folder == nullptr) return false;
+  bool found = false;
+  // readdir_r is deprecated: readdir is safe on a stream no other thread reads.
+  // cppcheck-suppress readdirCalled
+  for (const dirent* entry = nullptr; !found && (entry = ::readdir(folder)) != nullptr;) {
+    const std::string_view name = entry->d_name;
+    found = name != "." && name != "..";
+  }
+  ::closedir(folder);
+  return found;
 }
 
 }  // namespace
 
-std::optional<AlsaLibrary> bindAlsaLibrary(void* library, SymbolLookup lookup) {
+std::optional<AlsaLibrary> bindAlsaLibrary(void* library, void* (*lookup)(void*, const char*)) {
   AlsaLibrary alsa{};
   bool complete = true;
   const auto bind = [&](auto& function, const char* name) {
@@ -73,8 +67,7 @@ std::optional<AlsaLibrary> bindAlsaLibrary(void* library, SymbolLookup lookup) {
   bind(alsa.drop, "snd_pcm_drop");
   bind(alsa.prepare, "snd_pcm_prepare");
   bind(alsa.close, "snd_pcm_close");
-  if (!complete) return std::nullopt;
-  return alsa;
+  return complete ? std::optional(alsa) : std::nullopt;
 }
 
 std::optional<AlsaLibrary> loadAlsaLibrary(const char* name) {

@@ -17,10 +17,9 @@ inline constexpr int kStreamPlayback = 0;              // SND_PCM_STREAM_PLAYBAC
 inline constexpr int kOpenNonBlocking = 1;             // SND_PCM_NONBLOCK
 inline constexpr int kFormatS16LittleEndian = 2;       // SND_PCM_FORMAT_S16_LE
 inline constexpr int kAccessReadWriteInterleaved = 3;  // SND_PCM_ACCESS_RW_INTERLEAVED
-// snd_pcm_state_t
-inline constexpr int kStatePrepared = 2;
-inline constexpr int kStateRunning = 3;
-inline constexpr int kStateDraining = 5;
+inline constexpr int kStatePrepared = 2;               // SND_PCM_STATE_PREPARED
+inline constexpr int kStateRunning = 3;                // SND_PCM_STATE_RUNNING
+inline constexpr int kStateDraining = 5;               // SND_PCM_STATE_DRAINING
 }  // namespace alsa
 
 struct AlsaLibrary {
@@ -41,27 +40,19 @@ struct AlsaLibrary {
   int (*close)(AlsaPcm* pcm);
 };
 
-// The library a machine with ALSA has.
 inline constexpr const char* kAlsaLibraryName = "libasound.so.2";
 
-// How a function of a loaded library is found by its name: dlsym, or a test's own.
-using SymbolLookup = void* (*)(void* library, const char* name);
+// Each function above, looked up in `library` (dlsym, or a test's own); nothing if one is missing.
+std::optional<AlsaLibrary> bindAlsaLibrary(void* library, void* (*lookup)(void*, const char*));
 
-// Every function above from `library`; nothing when any one of them is missing.
-std::optional<AlsaLibrary> bindAlsaLibrary(void* library, SymbolLookup lookup);
-
-// Loads `name` and binds it; nothing when the library or any one function is missing. The library
-// stays loaded for the rest of the process: it keeps state that outlives a device.
+// Loads `name` and binds it, or nothing; it stays loaded, as it keeps state that outlives a device.
 std::optional<AlsaLibrary> loadAlsaLibrary(const char* name = kAlsaLibraryName);
 
-// Whether ALSA's configuration could lead to a playback device on this machine. Loading the
-// library and reading its configuration costs several times a whole run, so a bad date on a
-// machine with no sound set up skips it. It may: when ALSA_CONFIG_PATH or ALSA_CONFIG_DIR is set,
-// when any of the files and folders ALSA's own configuration loads exists (/etc/asound.conf,
-// /etc/alsa/conf.d, ~/.asoundrc, ~/.config/alsa/asoundrc and the others below), or when /dev/snd
-// holds a device. Without them ALSA's default device is a sound card, and there is none.
-//
-// `root` is put before every path and `getenv` reads the environment: tests give their own.
+// Whether ALSA's configuration could lead to a playback device: loading the library and its
+// configuration costs several times a whole run, which a bad date on a machine without sound set up
+// skips. It may when ALSA_CONFIG_PATH or ALSA_CONFIG_DIR is set, when a file or folder that ALSA's
+// own configuration loads exists, or when /dev/snd holds a device; without them ALSA's default is a
+// sound card, and there is none. Tests give their own `root`, put before every path, and `getenv`.
 bool alsaMayFindADevice(const char* root = "", char* (*getenv)(const char*) = nullptr);
 
 }  // namespace tolbrix::sound

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
+#include <span>
 
 #include "sound/square_wave.h"
 #include "sound/tone_queue.h"
@@ -11,75 +13,69 @@ namespace tolbrix::sound {
 namespace {
 
 // ALSA reports through this instead of standard error; a machine without a sound card is normal.
-void ignoreAlsaError(const char* /*file*/, int /*line*/, const char* /*function*/, int /*error*/,
-                     const char* /*format*/, ...) {}
+void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
 constexpr int kPollMilliseconds = 20;
 constexpr std::size_t kChunkSamples = 2048;
 // Write errors in a row that recovering does not cure.
 constexpr int kErrorLimit = 3;
 
-}  // namespace
-
-AlsaPcm* AlsaOutput::openDefault(const AlsaLibrary& library) {
-  library.errorSetHandler(ignoreAlsaError);
-  AlsaPcm* pcm = nullptr;
-  if (library.open(&pcm, "default", alsa::kStreamPlayback, alsa::kOpenNonBlocking) < 0) {
-    pcm = nullptr;
-  } else if (library.setParams(pcm, alsa::kFormatS16LittleEndian, alsa::kAccessReadWriteInterleaved,
-                               1, kRate, 1, kLatencyMicroseconds) < 0) {
-    library.close(pcm);
-    pcm = nullptr;
-  }
-  if (pcm == nullptr) library.configUpdateFreeGlobal();
-  return pcm;
+// A device holding less than a full buffer does not start on its own.
+void startIfWaiting(const AlsaLibrary& library, AlsaPcm* pcm) {
+  if (library.state(pcm) == alsa::kStatePrepared) library.start(pcm);
 }
 
-AlsaOutput::~AlsaOutput() {
-  library_.close(pcm_);
-  library_.configUpdateFreeGlobal();
-}
-
-bool AlsaOutput::recover(long error) {
-  return library_.recover(pcm_, static_cast<int>(error), 1) >= 0;
-}
-
-void AlsaOutput::startIfWaiting() {
-  // A device holding less than a full buffer does not start on its own.
-  if (library_.state(pcm_) == alsa::kStatePrepared) library_.start(pcm_);
-}
-
-bool AlsaOutput::write(std::span<const std::int16_t> samples, CancellableSleep& sleep) {
+bool write(const AlsaLibrary& library, AlsaPcm* pcm, std::span<const std::int16_t> samples,
+           CancellableSleep& sleep) {
   int errors = 0;
+  const auto cured = [&](long error) {
+    return library.recover(pcm, static_cast<int>(error), 1) >= 0 && ++errors < kErrorLimit;
+  };
   while (!samples.empty() && !sleep.cancelled()) {
-    const AlsaSignedFrames written =
-        library_.writeInterleaved(pcm_, samples.data(), samples.size());
+    const AlsaSignedFrames written = library.writeInterleaved(pcm, samples.data(), samples.size());
     if (written > 0) {
       samples = samples.subspan(static_cast<std::size_t>(written));
       errors = 0;
       continue;
     }
-    if (written < 0 && written != -EAGAIN && (!recover(written) || ++errors == kErrorLimit)) {
-      return false;
-    }
-    const int ready = library_.wait(pcm_, kPollMilliseconds);
-    if (ready < 0 && (!recover(ready) || ++errors == kErrorLimit)) return false;
+    if (written < 0 && written != -EAGAIN && !cured(written)) return false;
+    const int ready = library.wait(pcm, kPollMilliseconds);
+    if (ready < 0 && !cured(ready)) return false;
   }
   return true;
 }
 
-bool AlsaOutput::writeTone(std::int16_t frequency, std::int64_t samples, CancellableSleep& sleep) {
+bool writeTone(const AlsaLibrary& library, AlsaPcm* pcm, std::int16_t frequency,
+               std::int64_t samples, CancellableSleep& sleep) {
   std::array<std::int16_t, kChunkSamples> chunk{};
-  for (std::int64_t done = 0; done < samples && !sleep.cancelled();) {
-    const auto count = static_cast<std::size_t>(
-        std::min<std::int64_t>(samples - done, static_cast<std::int64_t>(chunk.size())));
-    for (std::size_t i = 0; i < count; ++i) {
-      chunk[i] = squareSample(frequency, kRate, done + static_cast<std::int64_t>(i));
-    }
-    if (!write(std::span(chunk).first(count), sleep)) return false;
-    done += static_cast<std::int64_t>(count);
+  for (std::int64_t next = 0; next < samples && !sleep.cancelled();) {
+    const auto count = std::min<std::int64_t>(samples - next, std::ssize(chunk));
+    const auto part = std::span(chunk).first(static_cast<std::size_t>(count));
+    for (std::int16_t& sample : part) sample = squareSample(frequency, AlsaOutput::kRate, next++);
+    if (!write(library, pcm, part, sleep)) return false;
   }
   return true;
+}
+
+}  // namespace
+
+AlsaPcm* AlsaOutput::openDefault(const AlsaLibrary& library) {
+  library.errorSetHandler(ignoreAlsaError);
+  AlsaPcm* pcm = nullptr;
+  if (library.open(&pcm, "default", alsa::kStreamPlayback, alsa::kOpenNonBlocking) >= 0) {
+    if (library.setParams(pcm, alsa::kFormatS16LittleEndian, alsa::kAccessReadWriteInterleaved, 1,
+                          kRate, 1, kLatencyMicroseconds) >= 0) {
+      return pcm;
+    }
+    library.close(pcm);
+  }
+  library.configUpdateFreeGlobal();
+  return nullptr;
+}
+
+AlsaOutput::~AlsaOutput() {
+  library_.close(pcm_);
+  library_.configUpdateFreeGlobal();
 }
 
 void AlsaOutput::play(const ScheduledTone& tone, CancellableSleep& sleep) {
@@ -88,16 +84,17 @@ void AlsaOutput::play(const ScheduledTone& tone, CancellableSleep& sleep) {
     // The first tone starts at the player's next tick, as the other outputs hear it.
     const Time lead = std::clamp(tone.start - sleep.now(), Time{}, ToneQueue::kTick);
     const auto microseconds = std::chrono::duration_cast<std::chrono::microseconds>(lead);
-    failed_ = !writeTone(0, microseconds.count() * kRate / 1'000'000, sleep);
+    failed_ = !writeTone(library_, pcm_, 0, microseconds.count() * kRate / 1'000'000, sleep);
     startsFresh_ = false;
   }
-  failed_ = failed_ || !writeTone(tone.frequency, toneSampleCount(tone.ticks, kRate), sleep);
-  if (!failed_) startIfWaiting();
+  const std::int64_t samples = toneSampleCount(tone.ticks, kRate);
+  failed_ = failed_ || !writeTone(library_, pcm_, tone.frequency, samples, sleep);
+  if (!failed_) startIfWaiting(library_, pcm_);
 }
 
 void AlsaOutput::finish(Time deadline, CancellableSleep& sleep) {
   if (failed_) return;
-  startIfWaiting();
+  startIfWaiting(library_, pcm_);
   while (sleep.now() < deadline && !sleep.cancelled()) {
     const int state = library_.state(pcm_);
     if (state != alsa::kStateRunning && state != alsa::kStateDraining) break;

@@ -1,17 +1,13 @@
 #pragma once
 
-#include <cstdint>
-#include <span>
-
 #include "sound/alsa_library.h"
 #include "sound/tone_output.h"
 
 namespace tolbrix::sound {
 
-// Tones as a square wave on the system's default playback device, mono 16-bit. The device's
-// buffer holds the whole sequence with its lead-in, so the samples are written as each tone is
-// handed over and the device keeps the time. No call waits on the device but a bounded poll; one
-// that takes nothing is waited for until the player gives up on the thread.
+// Tones as a square wave on the default playback device, mono 16-bit, written as each is handed
+// over: the device's buffer holds them all with their lead-in, and keeps the time. No call waits
+// on the device but a bounded poll; one that takes nothing is waited for until the player gives up.
 class AlsaOutput final : public ToneOutput {
  public:
   // Null when the device cannot be opened or does not take the format.
@@ -19,8 +15,6 @@ class AlsaOutput final : public ToneOutput {
 
   AlsaOutput(const AlsaLibrary& library, AlsaPcm* pcm) : library_(library), pcm_(pcm) {}
   ~AlsaOutput() override;
-  AlsaOutput(const AlsaOutput&) = delete;
-  AlsaOutput& operator=(const AlsaOutput&) = delete;
 
   void play(const ScheduledTone& tone, CancellableSleep& sleep) override;
   void finish(Time deadline, CancellableSleep& sleep) override;
@@ -31,11 +25,6 @@ class AlsaOutput final : public ToneOutput {
   static constexpr unsigned kLatencyMicroseconds = 500'000;
 
  private:
-  bool writeTone(std::int16_t frequency, std::int64_t samples, CancellableSleep& sleep);
-  bool write(std::span<const std::int16_t> samples, CancellableSleep& sleep);
-  bool recover(long error);
-  void startIfWaiting();
-
   const AlsaLibrary& library_;
   AlsaPcm* pcm_;
   bool startsFresh_ = true;  // the next tone follows silence, not another tone

@@ -19,38 +19,21 @@ bool MachineOutputs::mayOpen() {
   struct stat status {};
   if (alsaMayPlay_ || ::stat("/dev/input", &status) == 0) return true;
   const int terminal = openTerminalBell();
-  if (terminal < 0) return false;
-  ::close(terminal);
-  return true;
-}
-
-ToneOutput* MachineOutputs::openAlsa() {
-  if (!library_ && !alsaMayPlay_) return nullptr;
-  if (!library_) library_ = loadAlsaLibrary(alsaLibraryName_);
-  if (!library_) return nullptr;
-  AlsaPcm* pcm = AlsaOutput::openDefault(*library_);
-  if (pcm == nullptr) return nullptr;
-  return &alsa_.emplace(*library_, pcm);
-}
-
-ToneOutput* MachineOutputs::openSpeaker() {
-  const int fd = openPcSpeakerDevice();
-  if (fd < 0) return nullptr;
-  speaker_.emplace(fd);
-  return &switched_.emplace(fd, &PcSpeaker::set);
-}
-
-ToneOutput* MachineOutputs::openBell() {
-  bell_ = openTerminalBell();
-  if (bell_ < 0) return nullptr;
-  return &switched_.emplace(bell_, &ringBell);
+  if (terminal >= 0) ::close(terminal);
+  return terminal >= 0;
 }
 
 ToneOutput* MachineOutputs::open(const std::atomic<bool>& cancelled) {
-  if (ToneOutput* output = openAlsa()) return output;
+  if (!library_ && alsaMayPlay_) library_ = loadAlsaLibrary(alsaLibraryName_);
+  AlsaPcm* pcm = library_ ? AlsaOutput::openDefault(*library_) : nullptr;
+  if (pcm != nullptr) return &alsa_.emplace(*library_, pcm);
   if (cancelled) return nullptr;
-  if (ToneOutput* output = openSpeaker()) return output;
-  return openBell();
+  if (const int fd = openPcSpeakerDevice(); fd >= 0) {
+    speaker_.emplace(fd);
+    return &switched_.emplace(fd, &PcSpeaker::set);
+  }
+  bell_ = openTerminalBell();
+  return bell_ < 0 ? nullptr : &switched_.emplace(bell_, &ringBell);
 }
 
 void MachineOutputs::close() {

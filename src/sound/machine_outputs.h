@@ -19,19 +19,12 @@ class MachineOutputs final : public OutputOpener {
   explicit MachineOutputs(const char* alsaLibraryName = kAlsaLibraryName, const char* root = "")
       : alsaLibraryName_(alsaLibraryName), root_(root) {}
   ~MachineOutputs() override { close(); }
-  MachineOutputs(const MachineOutputs&) = delete;
-  MachineOutputs& operator=(const MachineOutputs&) = delete;
 
-  // ALSA may be configured, an input device folder exists, or there is a controlling terminal.
   bool mayOpen() override;
   ToneOutput* open(const std::atomic<bool>& cancelled) override;
   void close() override;
 
  private:
-  ToneOutput* openAlsa();
-  ToneOutput* openSpeaker();
-  ToneOutput* openBell();
-
   const char* alsaLibraryName_;
   const char* root_;
   bool alsaMayPlay_ = true;
@@ -42,9 +35,8 @@ class MachineOutputs final : public OutputOpener {
   std::optional<SwitchedOutput> switched_;
 };
 
-// The controlling terminal opened for the bell, never standard output, and without blocking so
-// that a terminal holding its output back (Ctrl-S) loses the ring rather than delaying the
-// rhythm; -1 without one.
+// The controlling terminal for the bell (never standard output), or -1: opened non-blocking, so a
+// terminal holding its output back (Ctrl-S) loses the ring rather than delaying the rhythm.
 int openTerminalBell();
 // The SwitchedOutput::Set of the bell: one ring as each tone begins, none for a pause or the end.
 void ringBell(int terminal, std::int16_t frequency);

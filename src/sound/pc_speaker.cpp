@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <glob.h>
 #include <linux/input.h>
-#include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -45,11 +44,6 @@ void turnOff() {
   --hooksRunning;
 }
 
-// After a stop: the next tone may sound again.
-void arm() {
-  silenced = false;
-}
-
 int readEventBits(int fd, unsigned type, unsigned char* bits, std::size_t size) {
   return ::ioctl(fd, EVIOCGBIT(type, size), bits);
 }
@@ -61,19 +55,6 @@ bool reportsBit(int fd, EventBitsReader read, unsigned type, unsigned bit) {
   return (mask[bit / CHAR_BIT] >> (bit % CHAR_BIT) & 1U) != 0;
 }
 
-int findToneDevice(const char* pattern) {
-  glob_t found{};
-  int fd = -1;
-  if (::glob(pattern, 0, nullptr, &found) == 0) {
-    for (std::size_t i = 0; i < found.gl_pathc && fd < 0; ++i) {
-      fd = ::open(found.gl_pathv[i], O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-      if (fd >= 0 && !isToneDevice(fd)) fd = (::close(fd), -1);
-    }
-  }
-  ::globfree(&found);
-  return fd;
-}
-
 }  // namespace
 
 bool isToneDevice(int fd, EventBitsReader read) {
@@ -83,7 +64,8 @@ bool isToneDevice(int fd, EventBitsReader read) {
   return reportsBit<EV_CNT>(fd, read, 0, EV_SND) && reportsBit<SND_CNT>(fd, read, EV_SND, SND_TONE);
 }
 
-PcSpeaker::PcSpeaker(int fd) : fd_(fd), signals_({&turnOff, &arm}) {
+// Once continued after a stop, the next tone may sound again.
+PcSpeaker::PcSpeaker(int fd) : fd_(fd), signals_({&turnOff, [] { silenced = false; }}) {
   silenced = false;
   armedFd = fd_;
 }
@@ -107,10 +89,19 @@ void PcSpeaker::set(int fd, std::int16_t frequency) {
 }
 
 int openPcSpeakerDevice() {
+  int fd = -1;
   for (const char* pattern : kSpeakerPatterns) {
-    if (const int found = findToneDevice(pattern); found >= 0) return found;
+    glob_t found{};
+    if (::glob(pattern, 0, nullptr, &found) == 0) {
+      for (std::size_t i = 0; i < found.gl_pathc && fd < 0; ++i) {
+        fd = ::open(found.gl_pathv[i], O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd >= 0 && !isToneDevice(fd)) fd = (::close(fd), -1);
+      }
+    }
+    ::globfree(&found);
+    if (fd >= 0) break;
   }
-  return -1;
+  return fd;
 }
 
 }  // namespace tolbrix::sound

@@ -7,17 +7,13 @@
 
 namespace tolbrix::sound {
 
-// Reads the event bits of `type` that the input device `fd` reports into `bits` (EVIOCGBIT);
-// negative on failure.
+// Reads the input device `fd`'s event bits of `type` into `bits` (EVIOCGBIT); negative on failure.
 using EventBitsReader = int (*)(int fd, unsigned type, unsigned char* bits, std::size_t size);
-
 // Whether `fd` is a character device that takes tones (an input device reporting EV_SND with
-// SND_TONE): anything else must not be written input events to. `read` is the ioctl; tests give
-// their own.
+// SND_TONE): nothing else may be written input events to. `read` is the ioctl, or a test's own.
 bool isToneDevice(int fd, EventBitsReader read = nullptr);
 
-// The descriptor of the first speaker device of this machine that can be opened for writing, or
-// -1. Looks only at fixed places, and checks each with isToneDevice.
+// The first speaker device of this machine that opens for writing and is a tone device, or -1.
 int openPcSpeakerDevice();
 
 // The PC speaker through the kernel's input device. It would go on sounding after the process is
@@ -26,13 +22,9 @@ class PcSpeaker {
  public:
   // Takes `fd`, already known to be a tone device.
   explicit PcSpeaker(int fd);
-  // Turns the speaker off and closes it.
   ~PcSpeaker();
-  PcSpeaker(const PcSpeaker&) = delete;
-  PcSpeaker& operator=(const PcSpeaker&) = delete;
 
-  // The SwitchedOutput::Set of the speaker on `fd`; nothing sounds from a signal's turning it
-  // off until the run continues.
+  // The SwitchedOutput::Set of the speaker on `fd`; kept silent after a signal until resumed.
   static void set(int fd, std::int16_t frequency);
 
  private:

@@ -6,9 +6,8 @@
 
 namespace tolbrix::sound {
 
-// A device that sounds one frequency at a time until told otherwise (a speaker, a bell), set at
-// each tone's start as the clock tells it, and to 0 Hz after the last one. The devices differ
-// only in what setting them writes.
+// A device that sounds one frequency until told otherwise (a speaker, a bell): set at each tone's
+// start, on the clock, and to 0 Hz after the last. The devices differ only in what setting writes.
 class SwitchedOutput final : public ToneOutput {
  public:
   // Sets the device behind `device` to `frequency` Hz; 0 is quiet (a pause, or the end).

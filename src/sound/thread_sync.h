@@ -6,9 +6,8 @@
 
 namespace tolbrix::sound {
 
-// pthread's own lock: std::mutex reports failures by throwing, and the program links no exception
-// runtime. Set up statically and never destroyed, which glibc's needs no call for: a run without
-// tones then calls none of these.
+// pthread's lock: std::mutex reports failures by throwing, and no exception runtime is linked.
+// Static and never destroyed (glibc's needs no call): a run without tones then calls none of these.
 class Mutex {
  public:
   Mutex() = default;

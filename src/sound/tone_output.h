@@ -13,14 +13,12 @@ using platform::Time;
 // How often a long wait looks whether it is still wanted.
 inline constexpr Time kSlice = std::chrono::milliseconds(10);
 
-// The one way the tones wait: on `clock`, in slices, until `done()` holds or `budget` of time
-// awake has passed; returns done(). A slice that took far longer than asked was spent stopped
-// (SIGSTOP, Ctrl-Z) and counts as two, so that a run continued after a stop still gives what it
-// waits for its time.
+// The one way the tones wait: on `clock`, in slices, until `done()` holds or `budget` of time awake
+// has passed; returns done(). A slice that took far longer than asked was spent stopped (SIGSTOP,
+// Ctrl-Z) and counts as two: a run continued after a stop still gives what it waits for its time.
 template <typename Done>
 bool sleepAwake(platform::Clock& clock, Time budget, Done done) {
-  Time counted{};
-  while (!done() && counted < budget) {
+  for (Time counted{}; !done() && counted < budget;) {
     const Time before = clock.now();
     clock.sleepUntil(before + std::min(kSlice, budget - counted));
     counted += std::min(clock.now() - before, 2 * kSlice);
@@ -49,8 +47,7 @@ struct ScheduledTone {
   Time end;
 };
 
-// Where tones become sound. Driven by the sound thread alone, one tone after another, each
-// starting where the one before ended.
+// Where tones become sound: driven by the sound thread alone, each tone where the one before ended.
 class ToneOutput {
  public:
   ToneOutput() = default;
@@ -58,11 +55,9 @@ class ToneOutput {
   ToneOutput& operator=(const ToneOutput&) = delete;
   virtual ~ToneOutput() = default;
 
-  // Sounds `tone` from its start: a device that keeps time is given its samples at once, a
-  // switch is set when the tone starts.
+  // Sounds `tone` from its start: a device that keeps time gets it at once, a switch as it starts.
   virtual void play(const ScheduledTone& tone, CancellableSleep& sleep) = 0;
-  // Nothing more follows: lets what was handed over sound out, but not past `deadline`, and then
-  // goes quiet.
+  // Nothing more follows: lets what was handed over sound out, up to `deadline`, then goes quiet.
   virtual void finish(Time deadline, CancellableSleep& sleep) = 0;
   // Goes quiet at once, dropping what has not sounded yet.
   virtual void silence() = 0;
@@ -76,11 +71,9 @@ class OutputOpener {
   OutputOpener& operator=(const OutputOpener&) = delete;
   virtual ~OutputOpener() = default;
 
-  // Whether anything could sound at all, told at once without opening a device, on the caller's
-  // thread: when nothing could, no sound thread is started.
+  // Whether anything could sound, told at once on the caller's thread: if not, no thread starts.
   virtual bool mayOpen() = 0;
-  // The first output that can sound, or null; stops looking once `cancelled` is set. The output
-  // stays the opener's until close.
+  // The first output that can sound, or null once `cancelled`; it is the opener's until close.
   virtual ToneOutput* open(const std::atomic<bool>& cancelled) = 0;
   virtual void close() = 0;
 };

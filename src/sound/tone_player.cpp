@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <mutex>
-#include <optional>
 #include <utility>
 
 namespace tolbrix::sound {
@@ -20,17 +19,6 @@ void TonePlayer::queueTone(std::int16_t frequency, float ticks) {
   if (ticks == 0.0F) return drop();
   if (!started_ && state_ == State::opening && !opener_.mayOpen()) state_ = State::silent;
   if (isDone()) return;
-  queue(frequency, ticks);
-  if (started_) return;
-  // Counted before it starts, so that a test's clock never runs ahead of it.
-  clock_.threadStarts();
-  started_ = startThread(thread_, &TonePlayer::run, this, kStackBytes);
-  if (started_) return;
-  clock_.threadEnds();
-  state_ = State::silent;
-}
-
-void TonePlayer::queue(std::int16_t frequency, float ticks) {
   mutex_.lock();
   Time now = clock_.now();
   if (const Time ready = queue_.readyAt(now); ready > now) {
@@ -41,18 +29,24 @@ void TonePlayer::queue(std::int16_t frequency, float ticks) {
   }
   queue_.add(frequency, ticks, now);
   mutex_.unlock();
+  if (started_) return;
+  // Counted before it starts, so that a test's clock never runs ahead of it.
+  clock_.threadStarts();
+  const auto run = [](void* self) { return static_cast<TonePlayer*>(self)->serve(); };
+  started_ = startThread(thread_, run, this, kStackBytes);
+  if (started_) return;
+  clock_.threadEnds();
+  state_ = State::silent;
 }
 
 void TonePlayer::drop() {
   const std::lock_guard lock(mutex_);
   queue_.clear(clock_.now());
-  dropWanted_ = started_;
-  dropped_ = started_;
+  dropped_ = dropWanted_ = started_;
 }
 
 void TonePlayer::close(Time deadline) {
   const std::lock_guard lock(mutex_);
-  closing_ = true;
   deadline_ = deadline;
 }
 
@@ -67,57 +61,41 @@ void TonePlayer::finish() {
   abandoned_ = !sleepAwake(clock_, kGrace, [this] { return isDone(); });
   if (abandoned_) {
     // Whatever it is doing when it comes back, it is to stop.
-    cancelled_ = true;
-    dropped_ = true;
+    dropped_ = cancelled_ = true;
     return;
   }
   ::pthread_join(thread_, nullptr);
   started_ = false;
 }
 
-void* TonePlayer::run(void* self) {
-  auto& player = *static_cast<TonePlayer*>(self);
-  player.serve();
-  player.clock_.threadEnds();
+void* TonePlayer::serve() {
+  ToneOutput* output = opener_.open(cancelled_);
+  const bool opened = output != nullptr && !cancelled_;
+  if (opened) {
+    state_ = State::playing;
+    CancellableSleep sleep(clock_, dropped_);
+    output->finish(playAll(*output, sleep), sleep);
+  }
+  opener_.close();
+  state_ = opened ? State::ended : State::silent;
+  clock_.threadEnds();
   return nullptr;
 }
 
-void TonePlayer::serve() {
-  ToneOutput* output = opener_.open(cancelled_);
-  if (output == nullptr || cancelled_) {
-    opener_.close();
-    state_ = State::silent;
-    return;
-  }
-  state_ = State::playing;
-  CancellableSleep sleep(clock_, dropped_);
-  playAll(*output, sleep);
-  mutex_.lock();
-  const Time deadline = deadline_;
-  mutex_.unlock();
-  output->finish(deadline, sleep);
-  opener_.close();
-  state_ = State::ended;
-}
-
-// Returns once closing with nothing left to play.
-void TonePlayer::playAll(ToneOutput& output, CancellableSleep& sleep) {
+// Returns the deadline once closing with nothing left to play.
+Time TonePlayer::playAll(ToneOutput& output, CancellableSleep& sleep) {
   for (;;) {
     mutex_.lock();
     const bool silence = std::exchange(dropWanted_, false);
     if (silence) dropped_ = false;
     const std::optional<ScheduledTone> tone = silence ? std::nullopt : queue_.take();
-    const bool closing = closing_;
+    const std::optional<Time> deadline = deadline_;
     mutex_.unlock();
-    if (silence) {
-      output.silence();
-    } else if (tone) {
-      output.play(*tone, sleep);
-    } else if (closing) {
-      return;
-    } else {
-      sleep.until(sleep.now() + kSlice);
-    }
+    if (silence) output.silence();
+    if (tone) output.play(*tone, sleep);
+    if (silence || tone) continue;
+    if (deadline) return *deadline;
+    sleep.until(sleep.now() + kSlice);
   }
 }
 

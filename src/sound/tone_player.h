@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <optional>
 
 #include "frame/tone_session.h"
 #include "platform/clock.h"
@@ -15,26 +16,21 @@
 
 namespace tolbrix::sound {
 
-// The report's speaker and the frame's end of the tones. Tones are queued on the clock (see
-// ToneQueue) and played by a thread of the player's, started with the first tone, which opens the
-// output: a run without tones pays nothing, and a request never waits for a device. Every signal
-// is blocked on that thread, so that the main thread alone handles those that end or stop the
-// process. Opening may take long or never end (a sound server that does not answer), so the run
-// never waits for it beyond a deadline. Every wait, on either thread, is on the clock.
+// The report's speaker and the frame's end of the tones, queued on the clock (see ToneQueue) and
+// played by a thread started with the first tone, which opens the output: a run without tones pays
+// nothing, and a request never waits for a device. The thread takes no signal, leaving those that
+// end or stop the process to the main thread. Opening may never end (a sound server that does not
+// answer), so the run waits only up to a deadline. Every wait, on either thread, is on the clock.
 class TonePlayer final : public report::Speaker, public frame::ToneSession {
  public:
   TonePlayer(platform::Clock& clock, OutputOpener& opener) : clock_(clock), opener_(opener) {}
-  // Ends the thread and joins it; an abandoned one once it comes back (the process ends with
-  // _exit before this can happen).
+  // Ends the thread and joins it; an abandoned one once it comes back (_exit ends the run first).
   ~TonePlayer() override;
-  TonePlayer(const TonePlayer&) = delete;
-  TonePlayer& operator=(const TonePlayer&) = delete;
 
   // Waits until the last tone's end, unless the thread finds that nothing can sound, then lets
   // the output finish, giving up on the thread kGrace later, in time awake.
   void finish() override;
-  // Whether finish gave up on a thread stuck in the sound library; the process must then end
-  // with _exit, which leaves the thread behind.
+  // Whether finish gave up on a thread stuck in the sound library, which only _exit leaves behind.
   [[nodiscard]] bool abandoned() const { return abandoned_; }
 
   // How long beyond the tones' end the run waits for a device; within half a second of it.
@@ -42,21 +38,16 @@ class TonePlayer final : public report::Speaker, public frame::ToneSession {
   // Enough for the sound library, which reads its configuration recursively.
   static constexpr std::size_t kStackBytes = std::size_t{512} * 1024;
 
- protected:
-  // Waits first while a tone sounds (until it is about to end) or the queue is full. A length of
-  // 0 drops what has not sounded and silences the output.
-  void queueTone(std::int16_t frequency, float ticks) override;
-
  private:
   enum class State { opening, playing, silent, ended };
 
-  void queue(std::int16_t frequency, float ticks);
+  // Waits first while a tone sounds (until it is about to end) or the queue is full.
+  void queueTone(std::int16_t frequency, float ticks) override;
   void drop();
   void close(Time deadline);
   [[nodiscard]] bool isDone() const { return state_ == State::silent || state_ == State::ended; }
-  static void* run(void* self);
-  void serve();
-  void playAll(ToneOutput& output, CancellableSleep& sleep);
+  void* serve();  // the sound thread, returning what its pthread does
+  Time playAll(ToneOutput& output, CancellableSleep& sleep);
 
   platform::Clock& clock_;
   OutputOpener& opener_;
@@ -71,8 +62,7 @@ class TonePlayer final : public report::Speaker, public frame::ToneSession {
   Mutex mutex_;
   ToneQueue queue_;
   bool dropWanted_ = false;
-  bool closing_ = false;
-  Time deadline_{};
+  std::optional<Time> deadline_;  // set once closing
 };
 
 }  // namespace tolbrix::sound

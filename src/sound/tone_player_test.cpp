@@ -1,12 +1,13 @@
 #include "sound/tone_player.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <future>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "testing/fake_sound.h"
@@ -129,22 +130,21 @@ TEST(TonePlayerTest, ALengthOfZeroSilencesAndDropsTheQueue) {
   EXPECT_LE(p.clock.now() - before, kSlice) << "dropped tones are not waited for";
 }
 
-// A player given up without finish still ends its thread: destroying it must not hang. In a
-// child process, so that a hang fails the test instead of holding the test run.
+// A player given up without finish still ends its thread: destroying it must not hang. On a
+// thread of the test's, so that a hang fails the test instead of holding the test run.
 TEST(TonePlayerLifetimeTest, DestroyingAPlayerThatWasNotFinishedEndsItsThread) {
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    ::alarm(5);
+  std::promise<void> destroyed;
+  std::thread([&destroyed] {
     {
       Player p;
       p.player.soundTone(1000, 200, CallSite{}, p.fault);
     }
-    ::_exit(0);
+    destroyed.set_value();
+  }).detach();
+  if (destroyed.get_future().wait_for(testing::kPatience) != std::future_status::ready) {
+    ADD_FAILURE() << "the destructor hung";
+    std::_Exit(1);
   }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the destructor hung";
 }
 
 struct Request {

@@ -11,18 +11,16 @@
 
 namespace tolbrix::sound {
 
-// The tones requested and not yet over, front first, as the note buffer holds them, and when each
-// sounds. A tone requested while nothing is queued starts at the next tick, a point of the grid
-// of 18.2 ticks a second counted on the clock from 0, so that a second request made at once still
-// finds the first one waiting. Later tones follow the last one without a gap.
+// The tones requested and not yet over, as the note buffer holds them, and when each sounds. A tone
+// requested while nothing is queued starts at the next tick (18.2 a second, from 0 on the clock),
+// so that a second request made at once still finds it waiting. Later tones follow without a gap.
 class ToneQueue {
  public:
   // When a request made at `now` may be queued: at once, unless a tone sounds (then once it is
   // about to end, at its last tick) or the buffer is full (then once its front tone is over).
   [[nodiscard]] Time readyAt(Time now);
   ScheduledTone add(std::int16_t frequency, float ticks, Time now);
-  // The oldest tone not yet handed to the output; a tone stays queued until it is handed over and
-  // its time is over.
+  // The oldest tone not handed over yet; each stays queued until handed over and its time is over.
   std::optional<ScheduledTone> take();
   // Forgets every tone: nothing is queued from `now` on.
   void clear(Time now);
@@ -34,14 +32,12 @@ class ToneQueue {
   static constexpr std::size_t kCapacity = 32;
 
  private:
-  ScheduledTone& at(std::size_t i) { return tones_[(first_ + i) % kCapacity]; }
-  void dropFront();
-  void dropOver(Time now);
+  ScheduledTone& at(std::size_t position) { return tones_[position % kCapacity]; }
 
   std::array<ScheduledTone, kCapacity> tones_{};
-  std::size_t first_ = 0;
-  std::size_t count_ = 0;
-  std::size_t taken_ = 0;  // how many from the front the output has
+  std::size_t front_ = 0;  // positions count every tone queued; the ring holds the last few
+  std::size_t taken_ = 0;  // the first position not yet handed to the output
+  std::size_t back_ = 0;
   Time lastEnd_{};
 };
 

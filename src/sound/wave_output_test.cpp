@@ -1,0 +1,162 @@
+#include "sound/wave_output.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "sound/square_wave.h"
+#include "sound/tone_queue.h"
+#include "testing/fakes.h"
+
+namespace tolbrix::sound {
+namespace {
+
+using std::chrono::milliseconds;
+
+// One fake wave device: it keeps every sample handed to it, and plays a chunk (marks it done)
+// only when the test says so, or at once.
+struct FakeWaveDevice {
+  std::vector<std::int16_t> samples;
+  std::vector<std::string> calls;
+  std::vector<LPWAVEHDR> queued;
+  bool playsAtOnce = true;
+  bool openFails = false;
+};
+FakeWaveDevice device;
+const HWAVEOUT kDevice = reinterpret_cast<HWAVEOUT>(std::intptr_t{16});
+
+MMRESULT WINAPI open(LPHWAVEOUT out, UINT /*id*/, LPCWAVEFORMATEX format, DWORD_PTR, DWORD_PTR,
+                     DWORD /*flags*/) {
+  device.calls.push_back("open " + std::to_string(format->nSamplesPerSec) + " " +
+                         std::to_string(format->nChannels) + " " +
+                         std::to_string(format->wBitsPerSample));
+  if (device.openFails) return MMSYSERR_NODRIVER;
+  *out = kDevice;
+  return MMSYSERR_NOERROR;
+}
+MMRESULT WINAPI prepare(HWAVEOUT, LPWAVEHDR header, UINT) {
+  header->dwFlags |= WHDR_PREPARED;
+  return MMSYSERR_NOERROR;
+}
+MMRESULT WINAPI write(HWAVEOUT, LPWAVEHDR header, UINT) {
+  const auto* first = reinterpret_cast<const std::int16_t*>(header->lpData);
+  device.samples.insert(device.samples.end(), first, first + header->dwBufferLength / 2);
+  if (device.playsAtOnce) {
+    header->dwFlags |= WHDR_DONE;
+  } else {
+    device.queued.push_back(header);
+  }
+  return MMSYSERR_NOERROR;
+}
+MMRESULT WINAPI unprepare(HWAVEOUT, LPWAVEHDR header, UINT) {
+  if ((header->dwFlags & WHDR_DONE) == 0) return WAVERR_STILLPLAYING;
+  header->dwFlags &= ~static_cast<DWORD>(WHDR_PREPARED);
+  return MMSYSERR_NOERROR;
+}
+MMRESULT WINAPI reset(HWAVEOUT) {
+  device.calls.emplace_back("reset");
+  for (LPWAVEHDR header : device.queued) header->dwFlags |= WHDR_DONE;
+  device.queued.clear();
+  return MMSYSERR_NOERROR;
+}
+MMRESULT WINAPI close(HWAVEOUT) {
+  device.calls.emplace_back("close");
+  return MMSYSERR_NOERROR;
+}
+
+const WaveLibrary kFakeLibrary{&open, &prepare, &write, &unprepare, &reset, &close};
+
+std::vector<std::int16_t> wave(std::int16_t frequency, std::int64_t count) {
+  std::vector<std::int16_t> samples;
+  for (std::int64_t i = 0; i < count; ++i) {
+    samples.push_back(squareSample(frequency, WaveOutput::kRate, i));
+  }
+  return samples;
+}
+
+class WaveOutputTest : public ::testing::Test {
+ protected:
+  WaveOutputTest() { device = {}; }
+
+  ScheduledTone tone(std::int16_t frequency, float ticks, Time start) {
+    const auto length = std::chrono::duration_cast<Time>(
+        std::chrono::duration<double>(static_cast<double>(ticks) / 18.2));
+    return {frequency, ticks, start, start + length};
+  }
+
+  testing::FakeClock clock;
+  std::atomic<bool> dropped = false;
+  CancellableSleep sleep{clock, dropped};
+};
+
+// The same samples as the Linux output: the lead-in to the tick, then the tones back to back.
+TEST_F(WaveOutputTest, TheFirstToneWaitsOutItsLeadInThenTheTonesFollowWithoutAGap) {
+  const HWAVEOUT opened = WaveOutput::openDefault(kFakeLibrary);
+  ASSERT_EQ(opened, kDevice);
+  {
+    WaveOutput output(kFakeLibrary, opened);
+    const ScheduledTone high = tone(1000, 2, clock.now() + milliseconds(30));
+    output.play(high, sleep);
+    output.play(tone(500, 4, high.end), sleep);
+    output.finish(high.end + std::chrono::seconds(1), sleep);
+  }
+  std::vector<std::int16_t> expected(30 * WaveOutput::kRate / 1000, 0);
+  const std::vector<std::int16_t> first = wave(1000, 5275);
+  const std::vector<std::int16_t> second = wave(500, 10549);
+  expected.insert(expected.end(), first.begin(), first.end());
+  expected.insert(expected.end(), second.begin(), second.end());
+  EXPECT_EQ(device.samples, expected);
+  EXPECT_EQ(device.calls, (std::vector<std::string>{"open 48000 1 16", "reset", "close"}));
+}
+
+// A device that plays nothing yet holds every chunk: the output waits for room, and finish
+// gives up at the deadline, taking the chunks back.
+TEST_F(WaveOutputTest, FinishWaitsForTheDeviceButNotPastTheDeadline) {
+  device.playsAtOnce = false;
+  WaveOutput output(kFakeLibrary, WaveOutput::openDefault(kFakeLibrary));
+  output.play(tone(1000, 2, clock.now()), sleep);
+  const Time deadline = clock.now() + milliseconds(400);
+  output.finish(deadline, sleep);
+  EXPECT_EQ(clock.now(), deadline);
+  EXPECT_EQ(device.calls.back(), "reset");
+}
+
+TEST_F(WaveOutputTest, ADeviceThatCannotBeOpenedGivesNoOutput) {
+  device.openFails = true;
+  EXPECT_EQ(WaveOutput::openDefault(kFakeLibrary), nullptr);
+}
+
+// A library lacking any one function is not used.
+std::string missing;
+int anyFunction = 0;
+FARPROC WINAPI lookup(HMODULE /*library*/, LPCSTR name) {
+  return name == missing ? nullptr : reinterpret_cast<FARPROC>(&anyFunction);
+}
+
+class MissingWaveFunctionTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(MissingWaveFunctionTest, ALibraryLackingItIsNotUsed) {
+  missing = GetParam();
+  EXPECT_FALSE(bindWaveLibrary(nullptr, &lookup).has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(Functions, MissingWaveFunctionTest,
+                         ::testing::Values("waveOutOpen", "waveOutPrepareHeader", "waveOutWrite",
+                                           "waveOutUnprepareHeader", "waveOutReset",
+                                           "waveOutClose"),
+                         [](const auto& param) { return param.param; });
+
+TEST(BindWaveLibraryTest, ALibraryWithEveryFunctionIsUsed) {
+  missing.clear();
+  EXPECT_TRUE(bindWaveLibrary(nullptr, &lookup).has_value());
+}
+
+TEST(LoadWaveLibraryTest, TheSystemsWaveLibraryHasEveryFunction) {
+  EXPECT_TRUE(loadWaveLibrary().has_value());
+}
+
+}  // namespace
+}  // namespace tolbrix::sound
