@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 namespace tolbrix::platform {
@@ -20,17 +21,20 @@ class Win32InputTest : public ::testing::Test {
     fs::create_directories(folder_);
     std::ofstream(file_, std::ios::binary) << "12/25/1990\r\n";
   }
-  void TearDown() override { fs::remove_all(folder_); }
+  void TearDown() override {
+    inputs_.reset();  // closes the file, which Windows would not remove while it is open
+    fs::remove_all(folder_);
+  }
 
   fs::path folder_ =
       fs::temp_directory_path() / ("tolbrix_input_" + std::to_string(::GetCurrentProcessId()));
   fs::path file_ = folder_ / "dates";
-  Win32Inputs inputs_;
+  std::optional<Win32Inputs> inputs_{std::in_place};
 };
 
 TEST_F(Win32InputTest, ReadsAFileAsItsBytesAndDoesNotWaitOnIt) {
   int error = 0;
-  frame::ByteInput* input = inputs_.open(file_.string(), error);
+  frame::ByteInput* input = inputs_->open(file_.string(), error);
   ASSERT_NE(input, nullptr) << error;
   EXPECT_FALSE(input->mayWait());
   std::array<char, 64> buffer{};
@@ -52,7 +56,7 @@ class Win32InputRefusalTest : public Win32InputTest,
 // The same errno, and so the same words, as Linux gives for each.
 TEST_P(Win32InputRefusalTest, SaysWhatLinuxSays) {
   int error = 0;
-  EXPECT_EQ(inputs_.open(GetParam().path(folder_), error), nullptr);
+  EXPECT_EQ(inputs_->open(GetParam().path(folder_), error), nullptr);
   EXPECT_EQ(error, GetParam().error);
 }
 
@@ -76,7 +80,7 @@ TEST_F(Win32InputTest, KnowsTheFileStandardOutputWritesTo) {
   const HANDLE before = ::GetStdHandle(STD_OUTPUT_HANDLE);
   ::SetStdHandle(STD_OUTPUT_HANDLE, output);
   int error = 0;
-  frame::ByteInput* input = inputs_.open(file_.string(), error);
+  frame::ByteInput* input = inputs_->open(file_.string(), error);
   const bool sameBeforeReading = input != nullptr && input->readsOwnOutput();
   std::array<char, 64> buffer{};
   if (input != nullptr) input->read(buffer, error);
@@ -94,7 +98,7 @@ TEST_F(Win32InputTest, APipeMayWait) {
   const HANDLE before = ::GetStdHandle(STD_INPUT_HANDLE);
   ::SetStdHandle(STD_INPUT_HANDLE, reader);
   int error = 0;
-  frame::ByteInput* input = inputs_.open("-", error);
+  frame::ByteInput* input = inputs_->open("-", error);
   ::SetStdHandle(STD_INPUT_HANDLE, before);
   ASSERT_NE(input, nullptr);
   EXPECT_TRUE(input->mayWait());

@@ -133,7 +133,8 @@ void WaveOutput::finish(Time deadline, CancellableSleep& sleep) {
   while (!failed_ && anyPlaying() && sleep.now() < deadline && !sleep.cancelled()) {
     sleep.until(std::min(deadline, sleep.now() + kSlice));
   }
-  stop();
+  // What has not sounded by the deadline is cut off.
+  if (anyPlaying()) stop();
 }
 
 void WaveOutput::silence() {

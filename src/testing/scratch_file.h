@@ -8,15 +8,16 @@
 
 namespace tolbrix::testing {
 
-// A file of the given bytes under the system's temporary folder, removed at the end; its name is
-// one no other test, in this process or another, can have chosen.
+// A file of the given bytes in the current folder (the build's, under ctest), removed at the end.
+// Its name is one no other test, in this process or another, can have chosen, and holds nothing a
+// message would quote on either platform, as a full Windows path would.
 class ScratchFile {
  public:
   explicit ScratchFile(const std::string& bytes) {
     static std::atomic<unsigned> made = 0;
     const std::string name =
         "tolbrix_" + std::to_string(std::random_device{}()) + "_" + std::to_string(made++);
-    path_ = (std::filesystem::temp_directory_path() / name).string();
+    path_ = name;
     std::ofstream(path_, std::ios::binary) << bytes;
   }
   ~ScratchFile() {

@@ -1,0 +1,47 @@
+# The Windows build, cross-built with mingw-w64 and tested under Wine, as the README's "On
+# Windows" section gives it: every test passes; tolbrix.exe is hardened as a Windows program is
+# and imports Windows' own DLLs alone (no winmm: it is loaded only for a tone); the zip holds it,
+# the README and the licence.
+# packages: cmake g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest wine wine64
+set -euo pipefail
+build=build-ci-windows
+cmake -S . -B "$build" --toolchain cmake/mingw-w64-x86_64.cmake -DTOLBRIX_WERROR=ON >/dev/null
+cmake --build "$build" -j "$(nproc)"
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+
+failures=0
+check() {
+  local what=$1
+  shift
+  if "$@" >/dev/null 2>&1; then
+    echo "ok   $what"
+  else
+    echo "FAIL $what" >&2
+    failures=$((failures + 1))
+  fi
+}
+exe=$build/tolbrix.exe
+headers=$build/tolbrix.exe.headers
+x86_64-w64-mingw32-objdump -p "$exe" >"$headers"
+mapfile -t imports < <(sed -n 's/^[[:space:]]*DLL Name: //p' "$headers")
+echo "imports: ${imports[*]}"
+check "imports only Windows' own DLLs" \
+  bash -c "! sed -n 's/^[[:space:]]*DLL Name: //p' '$headers' | grep -viE '^(KERNEL32|msvcrt|ADVAPI32)\.dll$'"
+check "does not import winmm" bash -c "! grep -qi 'DLL Name: winmm' '$headers'"
+check "relocatable anywhere (DYNAMIC_BASE)" grep -qE '^[[:space:]]+DYNAMIC_BASE$' "$headers"
+check "data not executable (NX_COMPAT)" grep -qE '^[[:space:]]+NX_COMPAT$' "$headers"
+check "64-bit address space randomised (HIGH_ENTROPY_VA)" \
+  grep -qE '^[[:space:]]+HIGH_ENTROPY_VA$' "$headers"
+check "a console program" grep -qE '^Subsystem[[:space:]]+00000003' "$headers"
+check "stack protector (__stack_chk_fail)" \
+  bash -c "x86_64-w64-mingw32-nm '$exe' | grep -q __stack_chk_fail"
+
+echo "--- package"
+cmake --build "$build" --target package
+version=$(sed -n 's/^project(tolbrix VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+zip=$build/tolbrix-$version-win64.zip
+cmake -E tar tf "$zip" | tee "$build/zip-contents.txt"
+for file in tolbrix.exe README.md LICENSE; do
+  check "the zip holds $file" grep -qx "tolbrix-$version-win64/$file" "$build/zip-contents.txt"
+done
+((failures == 0))
