@@ -9,13 +9,14 @@
 # otherwise, and ctest would wait for that pipe to close, 2.5 s a run. Wine's sound drivers are
 # off, so that the tests do not depend on the machine's sound.
 set -eu
-WINEPREFIX=$1
+# Wine takes an absolute prefix only.
+mkdir -p "$1"
+WINEPREFIX=$(cd "$1" && pwd)
 shift
 export WINEPREFIX WINEDEBUG=-all
 export WINEDLLOVERRIDES="winealsa.drv,winepulse.drv=d;mscoree,mshtml=d"
 # The loader itself: /usr/bin/wine is a script that asks for a 32-bit Wine besides.
 wine=${WINE:-/usr/lib/wine/wine64}
-mkdir -p "$WINEPREFIX"
 exec 9>"$WINEPREFIX.lock"
 flock 9
 # 0 when this started the server, 2 when one was running already.

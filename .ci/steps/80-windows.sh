@@ -1,9 +1,10 @@
 # The Windows build, cross-built with mingw-w64 and tested under Wine, as the README's "On
 # Windows" section gives it: every test passes; tolbrix.exe is hardened as a Windows program is
 # and imports Windows' own DLLs alone (no winmm: it is loaded only for a tone); the zip holds it,
-# the README and the licence.
-# packages: cmake g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest wine wine64
+# the README and the licence; and it answers a large random file exactly as the Linux build does.
+# packages: cmake g++ g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest wine wine64
 set -euo pipefail
+source .ci/lib.sh
 build=build-ci-windows
 cmake -S . -B "$build" --toolchain cmake/mingw-w64-x86_64.cmake -DTOLBRIX_WERROR=ON >/dev/null
 cmake --build "$build" -j "$(nproc)"
@@ -35,6 +36,16 @@ check "64-bit address space randomised (HIGH_ENTROPY_VA)" \
 check "a console program" grep -qE '^Subsystem[[:space:]]+00000003' "$headers"
 check "stack protector (__stack_chk_fail)" \
   bash -c "x86_64-w64-mingw32-nm '$exe' | grep -q __stack_chk_fail"
+
+echo "--- the answers of the Linux build"
+build_package
+dates=$build/random-dates.txt
+.ci/random-dates 200000 7 >"$dates"
+wine=(cmake/wine-run.sh "$build/wineprefix")
+build-ci-package/tolbrix -f "$dates" >"$build/linux-answers.txt"
+check "a file's 200,000 answers, byte for byte" \
+  cmp "$build/linux-answers.txt" <("${wine[@]}" "$exe" -f "$dates")
+check "the same through a pipe" cmp "$build/linux-answers.txt" <(cat "$dates" | "${wine[@]}" "$exe" -f -)
 
 echo "--- package"
 cmake --build "$build" --target package

@@ -1,6 +1,7 @@
 #include "platform/win32_input.h"
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -8,6 +9,15 @@
 
 namespace tolbrix::platform {
 namespace {
+
+// Whether Ctrl-C or Ctrl-Break was pressed at the console being read. The handler passes the
+// event on, to the handler that ends the process as Windows ends any program on Ctrl-C.
+std::atomic<bool> interrupted = false;
+
+BOOL WINAPI noteInterrupt(DWORD event) {
+  if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) interrupted = true;
+  return FALSE;
+}
 
 // What a file is, as the volume and the index that name it; nothing for what is no disk file.
 std::optional<BY_HANDLE_FILE_INFORMATION> diskFileOf(HANDLE handle) {
@@ -24,9 +34,12 @@ Win32Input::Win32Input(HANDLE handle, bool standardInput)
     : handle_(handle),
       standardInput_(standardInput),
       mayWait_(::GetFileType(handle) != FILE_TYPE_DISK),
-      console_(::GetFileType(handle) == FILE_TYPE_CHAR) {}
+      console_(::GetFileType(handle) == FILE_TYPE_CHAR) {
+  if (console_) ::SetConsoleCtrlHandler(&noteInterrupt, TRUE);
+}
 
 Win32Input::~Win32Input() {
+  if (console_) ::SetConsoleCtrlHandler(&noteInterrupt, FALSE);
   if (!standardInput_) ::CloseHandle(handle_);
 }
 
@@ -36,21 +49,25 @@ long Win32Input::read(std::span<char> buffer, int& error) {
     return -1;
   }
   DWORD got = 0;
-  ::SetLastError(ERROR_SUCCESS);
   const bool read =
       ::ReadFile(handle_, buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr) != 0;
   const DWORD failure = ::GetLastError();
-  // A console read that Ctrl-C cut short is no end of input: the console's handler is ending the
-  // process, as it ends any program on Ctrl-C, and nothing may be answered as if input had ended.
-  if (got == 0 && console_ && failure == ERROR_OPERATION_ABORTED) {
-    ::Sleep(5000);
-    ::ExitProcess(STATUS_CONTROL_C_EXIT);
-  }
+  if (got == 0 && console_) endIfInterrupted();
   if (read) return static_cast<long>(got);
   // A pipe whose writer has gone has ended.
   if (failure == ERROR_BROKEN_PIPE) return 0;
   error = errnoOfWindowsError(failure);
   return -1;
+}
+
+// A console read that Ctrl-C cut short is no end of input: the process ends as any program does
+// on Ctrl-C, and nothing is answered as if input had ended. The handler may come a little after
+// the read has returned.
+void Win32Input::endIfInterrupted() {
+  for (int waited = 0; waited < 20; ++waited) {
+    if (interrupted) ::ExitProcess(STATUS_CONTROL_C_EXIT);
+    ::Sleep(10);
+  }
 }
 
 bool Win32Input::readsOwnOutput() const {
