@@ -93,7 +93,7 @@ TEST_P(ClosedDescriptorTest, NothingOpenedAfterStartTakesItsNumberOrReachesIt) {
                                    log.string(),
                                    "/bin/sh",
                                    "-c",
-                                   "exec " + std::to_string(closed) + ">&-; exec \"$0\" \"$@\"",
+                                   "exec " + std::to_string(closed) + R"(>&-; exec "$0" "$@")",
                                    binaryUnderTest()};
   for (const std::string& word : form.arguments)
     command.push_back(word == "DATES" ? dates.string() : word);

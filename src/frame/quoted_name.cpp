@@ -1,5 +1,6 @@
 #include "frame/quoted_name.h"
 
+#include <array>
 #include <cstddef>
 
 namespace tolbrix::frame {
@@ -119,14 +120,14 @@ void writeEscape(report::TextSink& out, unsigned char byte) {
       break;
   }
   if (letter != 0) {
-    const char text[2] = {'\\', letter};
-    out.printText(std::string_view(text, sizeof text));
+    const std::array<char, 2> text{'\\', letter};
+    out.printText(std::string_view(text.data(), text.size()));
     return;
   }
-  const char text[4] = {'\\', static_cast<char>('0' + (byte >> 6U)),
-                        static_cast<char>('0' + ((byte >> 3U) & 7U)),
-                        static_cast<char>('0' + (byte & 7U))};
-  out.printText(std::string_view(text, sizeof text));
+  const std::array<char, 4> text{'\\', static_cast<char>('0' + (byte >> 6U)),
+                                 static_cast<char>('0' + ((byte >> 3U) & 7U)),
+                                 static_cast<char>('0' + (byte & 7U))};
+  out.printText(std::string_view(text.data(), text.size()));
 }
 
 void writeSingleQuoted(report::TextSink& out, std::string_view name) {

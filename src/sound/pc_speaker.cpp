@@ -52,7 +52,7 @@ template <std::size_t kBits>
 bool reportsBit(int fd, EventBitsReader read, unsigned type, unsigned bit) {
   std::array<unsigned char, (kBits + CHAR_BIT - 1) / CHAR_BIT> mask{};
   if (read(fd, type, mask.data(), mask.size()) < 0) return false;
-  return (mask[bit / CHAR_BIT] >> (bit % CHAR_BIT) & 1U) != 0;
+  return (unsigned{mask[bit / CHAR_BIT]} >> (bit % CHAR_BIT) & 1U) != 0;
 }
 
 }  // namespace
