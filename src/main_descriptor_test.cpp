@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -38,29 +41,46 @@ struct Call {
   long result = -1;
 };
 
+// Each line is "name(arguments) = result ..."; lines of signals and exits are skipped.
 std::vector<Call> callsIn(const fs::path& log) {
-  static const std::regex line(R"(^(\w+)\((.*)\)\s+= (-?\d+))");
   std::vector<Call> calls;
   std::ifstream in(log);
   for (std::string text; std::getline(in, text);) {
-    std::smatch m;
-    if (std::regex_search(text, m, line)) calls.push_back({m[1], m[2], std::stol(m[3])});
+    // strace pads the call to a column before " = ".
+    const std::size_t open = text.find('(');
+    const std::size_t equals = text.rfind(" = ");
+    const std::size_t close = text.rfind(')', equals);
+    if (open == std::string::npos || equals == std::string::npos || close == std::string::npos ||
+        close < open) {
+      continue;
+    }
+    const std::string name = text.substr(0, open);
+    if (name.empty() ||
+        name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") != std::string::npos) {
+      continue;
+    }
+    calls.push_back(
+        {name, text.substr(open + 1, close - open - 1), std::atol(text.c_str() + equals + 3)});
   }
   return calls;
 }
 
+bool isOneOf(const std::string& name, std::initializer_list<std::string_view> names) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
 bool makesDescriptor(const std::string& name) {
-  static const std::regex makers(
-      "open|openat|openat2|creat|dup|dup2|dup3|socket|accept|accept4|eventfd2?|epoll_create1?|"
-      "memfd_create|timerfd_create|signalfd4?|inotify_init1?|pidfd_open");
-  return std::regex_match(name, makers);
+  return isOneOf(
+      name,
+      {"open",         "openat",        "openat2",      "creat",          "dup",      "dup2",
+       "dup3",         "socket",        "accept",       "accept4",        "eventfd",  "eventfd2",
+       "epoll_create", "epoll_create1", "memfd_create", "timerfd_create", "signalfd", "signalfd4",
+       "inotify_init", "inotify_init1", "pidfd_open"});
 }
 
 bool movesBytes(const std::string& name) {
-  static const std::regex movers(
-      "read|write|readv|writev|pread64|pwrite64|sendto|sendmsg|"
-      "recvfrom|recvmsg|sendfile|splice|copy_file_range");
-  return std::regex_match(name, movers);
+  return isOneOf(name, {"read", "write", "readv", "writev", "pread64", "pwrite64", "sendto",
+                        "sendmsg", "recvfrom", "recvmsg", "sendfile", "splice", "copy_file_range"});
 }
 
 long firstArgument(const Call& call) {
@@ -134,10 +154,13 @@ TEST_P(ClosedDescriptorTest, NothingOpenedAfterStartTakesItsNumberOrReachesIt) {
       if (makesDescriptor(call.name) && !filling) {
         EXPECT_TRUE(call.result < 0 || call.result > 2) << shown;
       }
-      std::smatch pair;
-      if (std::regex_search(call.arguments, pair, std::regex(R"(^\[(\d+), (\d+)\])"))) {
-        EXPECT_GT(std::stoi(pair[1]), 2) << shown;
-        EXPECT_GT(std::stoi(pair[2]), 2) << shown;
+      // pipe2([3, 4], O_CLOEXEC): both new descriptors in the first argument.
+      if (call.name == "pipe" || call.name == "pipe2") {
+        int first = -1;
+        int second = -1;
+        std::sscanf(call.arguments.c_str(), "[%d, %d]", &first, &second);
+        EXPECT_GT(first, 2) << shown;
+        EXPECT_GT(second, 2) << shown;
       }
       if (movesBytes(call.name) && firstArgument(call) == closed) {
         EXPECT_LT(call.result, 0) << shown;

@@ -82,7 +82,10 @@ const Bits* device = nullptr;
 int readFakeBits(int /*fd*/, unsigned type, unsigned char* bits, std::size_t size) {
   if (!device->readable) return -1;
   std::fill(bits, bits + size, 0);
-  const auto set = [&](unsigned bit) { bits[bit / CHAR_BIT] |= 1U << (bit % CHAR_BIT); };
+  const auto set = [&](unsigned bit) {
+    bits[bit / CHAR_BIT] =
+        static_cast<unsigned char>(bits[bit / CHAR_BIT] | 1U << (bit % CHAR_BIT));
+  };
   if (type == 0 && device->sound) set(EV_SND);
   if (type == EV_SND && device->tone) set(SND_TONE);
   if (type == EV_SND && device->bell) set(SND_BELL);
