@@ -133,6 +133,7 @@ TEST_P(ClosedDescriptorTest, NothingOpenedAfterStartTakesItsNumberOrReachesIt) {
     if (!file.path().filename().string().starts_with("calls.")) continue;
     const std::vector<Call> calls = callsIn(file.path());
     std::size_t from = 0;
+    std::size_t until = calls.size();
     if (!calls.empty() && calls.front().name == "execve") {
       from = calls.size();
       for (std::size_t i = 0; i < calls.size(); ++i) {
@@ -142,8 +143,17 @@ TEST_P(ClosedDescriptorTest, NothingOpenedAfterStartTakesItsNumberOrReachesIt) {
           break;
         }
       }
+      // Once the program has closed a standard stream itself, at its end, its number is free
+      // again: the sanitizers' runtime takes it for pipes of its own as the process exits.
+      for (std::size_t i = from; i < calls.size(); ++i) {
+        const std::string& closing = calls[i].arguments;
+        if (calls[i].name == "close" && (closing == "0" || closing == "1" || closing == "2")) {
+          until = i;
+          break;
+        }
+      }
     }
-    for (std::size_t i = from; i < calls.size(); ++i) {
+    for (std::size_t i = from; i < until; ++i) {
       const Call& call = calls[i];
       const std::string shown = call.name + "(" + call.arguments +
                                 ") = " + std::to_string(call.result) + " in " +
