@@ -8,6 +8,10 @@
 # services, with their output on /dev/null: whoever starts them hands them its standard error
 # otherwise, and ctest would wait for that pipe to close, 2.5 s a run. Wine's sound drivers are
 # off, so that the tests do not depend on the machine's sound.
+#
+# Wine 8's loader now and then fails an assertion of ld.so as it exits (dl-fini.c:87), after the
+# program has ended well; such a run is run again, up to three times in all, unless standard input
+# is a pipe or a terminal, which a second run could not read again.
 set -eu
 # Wine takes an absolute prefix only.
 mkdir -p "$1"
@@ -24,4 +28,17 @@ if wineserver -p30 </dev/null >/dev/null 2>&1 9>&-; then
   "$wine" wineboot </dev/null >/dev/null 2>&1 9>&-
 fi
 exec 9>&-
-exec "$wine" "$@"
+if [ -t 0 ] || [ -p /dev/stdin ]; then
+  exec "$wine" "$@"
+fi
+out=$(mktemp "$WINEPREFIX.out.XXXXXX")
+err=$(mktemp "$WINEPREFIX.err.XXXXXX")
+trap 'rm -f "$out" "$err"' EXIT
+for attempt in 1 2 3; do
+  status=0
+  "$wine" "$@" >"$out" 2>"$err" || status=$?
+  [ "$status" -ne 0 ] && grep -q 'Inconsistency detected by ld.so: dl-fini.c' "$err" || break
+done
+cat "$out"
+cat "$err" >&2
+exit "$status"
