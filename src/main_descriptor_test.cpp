@@ -83,6 +83,12 @@ bool movesBytes(const std::string& name) {
                         "sendmsg", "recvfrom", "recvmsg", "sendfile", "splice", "copy_file_range"});
 }
 
+// The program's look at whether a standard descriptor is open: fstat, as the kernel names it.
+bool isLookAt(const Call& call, int fd) {
+  return isOneOf(call.name, {"fstat", "newfstatat", "fstatat64", "statx"}) &&
+         call.arguments.starts_with(std::to_string(fd) + ", ");
+}
+
 long firstArgument(const Call& call) {
   return std::atol(call.arguments.c_str());
 }
@@ -136,12 +142,13 @@ TEST_P(ClosedDescriptorTest, NothingOpenedAfterStartTakesItsNumberOrReachesIt) {
     std::size_t until = calls.size();
     if (!calls.empty() && calls.front().name == "execve") {
       from = calls.size();
-      for (std::size_t i = 0; i < calls.size(); ++i) {
-        if (calls[i].name == "fcntl" && calls[i].arguments == "0, F_GETFD") {
-          from = i;
-          programSeen = true;
-          break;
-        }
+      for (std::size_t i = 0; i + 1 < calls.size() && !programSeen; ++i) {
+        // The program's look at 0, then at 1: the loader may look at 0 alone, when it has opened
+        // a library there.
+        const bool nextLooksAtOne =
+            isLookAt(calls[i + 1], 1) || (i + 2 < calls.size() && isLookAt(calls[i + 2], 1));
+        programSeen = isLookAt(calls[i], 0) && nextLooksAtOne;
+        if (programSeen) from = i;
       }
       // Once the program has closed a standard stream itself, at its end, its number is free
       // again: the sanitizers' runtime takes it for pipes of its own as the process exits.
@@ -159,8 +166,7 @@ TEST_P(ClosedDescriptorTest, NothingOpenedAfterStartTakesItsNumberOrReachesIt) {
                                 ") = " + std::to_string(call.result) + " in " +
                                 file.path().string();
       // Where the program fills the closed number itself.
-      const bool filling = i > from && calls[i - 1].name == "fcntl" &&
-                           calls[i - 1].arguments == std::to_string(closed) + ", F_GETFD";
+      const bool filling = i > from && isLookAt(calls[i - 1], closed);
       if (makesDescriptor(call.name) && !filling) {
         EXPECT_TRUE(call.result < 0 || call.result > 2) << shown;
       }
