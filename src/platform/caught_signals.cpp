@@ -5,6 +5,7 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 
 namespace tolbrix::platform {
 namespace {
@@ -174,10 +175,11 @@ CaughtSignals::CaughtSignals(SignalHooks hooks, BackgroundAccess access) : acces
   const Blocked blocked;
   const Changing changing;
   while (slot_ < kSlots && table.used[slot_]) ++slot_;
-  if (slot_ < kSlots) {
-    table.hooks[slot_] = hooks;
-    table.used[slot_] = true;
-  }
+  // A guard without hooks would leave its device or terminal behind on a signal, unseen: more
+  // guards at once than the program ever makes (two) is a fault of the program's, made loud.
+  if (slot_ == kSlots) std::abort();
+  table.hooks[slot_] = hooks;
+  table.used[slot_] = true;
   if (table.armed++ == 0) installAll();
   if (access_ == BackgroundAccess::fails) ++table.failingBackgroundAccess;
   applyBackgroundAccess();
@@ -186,10 +188,8 @@ CaughtSignals::CaughtSignals(SignalHooks hooks, BackgroundAccess access) : acces
 CaughtSignals::~CaughtSignals() {
   const Blocked blocked;
   const Changing changing;
-  if (slot_ < kSlots) {
-    table.used[slot_] = false;
-    table.hooks[slot_] = {};
-  }
+  table.used[slot_] = false;
+  table.hooks[slot_] = {};
   if (access_ == BackgroundAccess::fails) --table.failingBackgroundAccess;
   if (--table.armed == 0) {
     restoreAll();

@@ -20,9 +20,10 @@ struct SignalHooks {
 //  - SIGTSTP, SIGTTIN and SIGTTOU, which stop it; the handler stays for the next stop;
 //  - SIGCONT, which runs the `redo` hooks.
 // A signal found ignored stays ignored; a handler found is called after `undo` instead of the
-// default action. Up to four guards may nest, on any thread; the dispositions found come back
-// when the last one ends. While a guard asks for it, SIGTTIN and SIGTTOU are ignored instead, so
-// that a read or a change of the terminal from the background fails rather than stops.
+// default action. Up to four guards may nest, on any thread (a fifth aborts the process); the
+// dispositions found come back when the last one ends. While a guard asks for it, SIGTTIN and
+// SIGTTOU are ignored instead, so that a read or a change of the terminal from the background fails
+// rather than stops.
 class CaughtSignals {
  public:
   enum class BackgroundAccess { stops, fails };

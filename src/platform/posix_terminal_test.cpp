@@ -16,8 +16,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <thread>
+#include <vector>
 
+#include "platform/caught_signals.h"
 #include "testing/fakes.h"
 #include "testing/posix/pty_session.h"
 
@@ -292,6 +295,20 @@ TEST_F(DispositionTest, AnIgnoredHangUpStaysIgnoredAndEverythingComesBackAfterTh
   EXPECT_EQ(sigismember(&mask, SIGUSR2), 1);
   EXPECT_EQ(sigismember(&mask, SIGTERM), 0);
   expectSettingsPutBack();
+}
+
+// --- The table of caught signals ---
+
+void makeGuards(int count) {
+  std::vector<std::unique_ptr<CaughtSignals>> guards;
+  for (int i = 0; i < count; ++i) guards.push_back(std::make_unique<CaughtSignals>(SignalHooks{}));
+}
+
+// Four guards at once, more than the program ever makes; a fifth would get no hooks, which
+// would leave a terminal or a speaker behind on a signal unseen, so it is loud instead.
+TEST(CaughtSignalsDeathTest, AFifthGuardAtOnceAbortsRatherThanGoWithoutHooks) {
+  makeGuards(4);
+  EXPECT_DEATH(makeGuards(5), "");
 }
 
 // --- Two runs waiting on one terminal ---
