@@ -19,3 +19,17 @@ build_package() {
   build_configuration build-ci-package -DCMAKE_BUILD_TYPE=Release -DTOLBRIX_TESTS=OFF \
     -DTOLBRIX_WERROR=ON -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 }
+
+# Runs a check, which is a command, and says "ok" or "FAIL" with what it checks; `failures`
+# counts the failed ones.
+failures=0
+check() {
+  local what=$1
+  shift
+  if "$@" >/dev/null 2>&1; then
+    echo "ok   $what"
+  else
+    echo "FAIL $what" >&2
+    failures=$((failures + 1))
+  fi
+}

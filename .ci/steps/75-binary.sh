@@ -7,17 +7,6 @@ source .ci/lib.sh
 build=build-ci-package
 build_package
 binary=$build/tolbrix
-failures=0
-check() {
-  local what=$1
-  shift
-  if "$@" >/dev/null 2>&1; then
-    echo "ok   $what"
-  else
-    echo "FAIL $what" >&2
-    failures=$((failures + 1))
-  fi
-}
 check "position-independent executable (ELF type DYN)" \
   grep -q 'Type:.*DYN' <(readelf -h "$binary")
 check "PIE flag" grep -q 'FLAGS_1.*PIE' <(readelf -d "$binary")

@@ -10,17 +10,6 @@ cmake -S . -B "$build" --toolchain cmake/mingw-w64-x86_64.cmake -DTOLBRIX_WERROR
 cmake --build "$build" -j "$(nproc)"
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
 
-failures=0
-check() {
-  local what=$1
-  shift
-  if "$@" >/dev/null 2>&1; then
-    echo "ok   $what"
-  else
-    echo "FAIL $what" >&2
-    failures=$((failures + 1))
-  fi
-}
 exe=$build/tolbrix.exe
 headers=$build/tolbrix.exe.headers
 x86_64-w64-mingw32-objdump -p "$exe" >"$headers"
