@@ -253,7 +253,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // With output suspended (Ctrl-S), a write to the terminal waits until it is resumed: the bell,
 // rung without waiting, loses its ring, and the run ends with the tones' time, not at the deadline
-// at which a stuck sound thread would be left behind (0.4 s after the tones' end).
+// at which a stuck sound thread would be left behind (0.42 s after the tones' end).
 TEST(SoundOrderTest, TheBellOfASuspendedTerminalDoesNotHoldTheRun) {
   if (tolbrix::testing::machineHasASpeaker()) GTEST_SKIP() << "the speaker would play the tones";
   const tolbrix::testing::ScratchFolder folder;
@@ -266,7 +266,7 @@ TEST(SoundOrderTest, TheBellOfASuspendedTerminalDoesNotHoldTheRun) {
   const auto elapsed = std::chrono::steady_clock::now() - started;
   ASSERT_TRUE(end.has_value());
   EXPECT_EQ(end->describe(), "exited with 0");
-  // The tones take 0.33 s after a tick at most; a run held to the deadline takes 0.78 s.
+  // The tones take 0.33 s after a tick at most; a run held to the deadline takes 0.8 s.
   EXPECT_LT(elapsed, 650ms);
   EXPECT_EQ(session.finish().out, "\r\nIllegal date !.... specify MM/DD/YYYY\r\n\r\n");
 }

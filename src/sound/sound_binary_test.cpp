@@ -141,7 +141,7 @@ TEST_P(HostileSoundSetupTest, NeitherChangesTheExitStatusNorHoldsTheRun) {
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.out, kBadDateOutput);
   EXPECT_EQ(run.err, "");
-  // The run gives the sound thread 0.4 s after the tones' end (one tick of lead-in, six of
+  // The run gives the sound thread 0.42 s after the tones' end (one tick of lead-in, six of
   // tones), about 0.8 s in all; 2 s leaves room for a loaded machine, far from the 20 s at which
   // the runner would kill a run that hangs.
   EXPECT_LT(run.elapsed, 2s);

@@ -9,8 +9,10 @@ namespace tolbrix::sound {
 TonePlayer::~TonePlayer() {
   if (!started_) return;
   if (!abandoned_) {
-    dropped_ = true;
+    cancelled_ = true;
+    drop();
     close(clock_.now());
+    sleepAwake(clock_, kGrace, [this] { return isDone(); });  // a test clock moves on meanwhile
   }
   ::pthread_join(thread_, nullptr);
 }
@@ -58,7 +60,7 @@ void TonePlayer::finish() {
   sleepAwake(clock_, lastEnd - clock_.now(), [this] { return state_ != State::opening; });
   if (state_ == State::playing) clock_.sleepUntil(lastEnd);
   close(std::max(lastEnd, clock_.now()) + kGrace);
-  abandoned_ = !sleepAwake(clock_, kGrace, [this] { return isDone(); });
+  abandoned_ = !sleepAwake(clock_, kGrace + 2 * kSlice, [this] { return isDone(); });
   if (abandoned_) {
     // Whatever it is doing when it comes back, it is to stop.
     dropped_ = cancelled_ = true;

@@ -27,8 +27,8 @@ class TonePlayer final : public report::Speaker, public frame::ToneSession {
   // Ends the thread and joins it; an abandoned one once it comes back (_exit ends the run first).
   ~TonePlayer() override;
 
-  // Waits until the last tone's end, unless the thread finds that nothing can sound, then lets
-  // the output finish, giving up on the thread kGrace later, in time awake.
+  // Waits until the last tone's end, unless the thread finds that nothing can sound, then lets the
+  // output finish within kGrace, giving up on a thread not ended two slices later, in time awake.
   void finish() override;
   // Whether finish gave up on a thread stuck in the sound library, which only _exit leaves behind.
   [[nodiscard]] bool abandoned() const { return abandoned_; }

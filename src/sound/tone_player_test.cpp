@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <future>
 #include <limits>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,11 +25,16 @@ using testing::Opening;
 
 const std::vector<std::string> kBothTonesPlayed{"play 1000", "play 500", "finish"};
 
+// Checks, once everything declared after it has ended, that no thread on the clock hung.
+struct NoStalls {
+  ~NoStalls() { EXPECT_EQ(clock.stalls(), 0) << "a thread on the clock hung"; }
+  testing::FakeClock& clock;
+};
+
 // A player on the tests' clock, whose thread and waits take no real time.
 struct Player {
   explicit Player(Opening opening = Opening::output, Time openAfter = {})
       : opener(opening, &clock, clock.now() + openAfter) {}
-  ~Player() { EXPECT_EQ(clock.stalls(), 0) << "a thread on the clock hung"; }
 
   void badDateTones() {
     player.soundTone(1000, 2, CallSite{}, fault);
@@ -36,6 +42,7 @@ struct Player {
   }
 
   testing::FakeClock clock;
+  NoStalls noStalls{clock};
   FakeOpener opener;
   TonePlayer player{clock, opener};
   Fault fault;
@@ -82,7 +89,7 @@ TEST(TonePlayerTest, AMachineWithNothingToSoundOnStartsNoThreadAndWaitsForNothin
 }
 
 // However long the sound library takes, the run goes on at the deadline without it: the tones'
-// time and the grace, on the clock.
+// time, the grace and the two slices an output is given beyond it, on the clock.
 TEST(TonePlayerTest, AnOutputThatNeverOpensIsLeftBehindAtTheDeadline) {
   Player p(Opening::stuck);
   const Time before = p.clock.now();
@@ -90,8 +97,8 @@ TEST(TonePlayerTest, AnOutputThatNeverOpensIsLeftBehindAtTheDeadline) {
   const Time lastEnd = before + ToneQueue::kTick + milliseconds(330);
   p.player.finish();
   EXPECT_TRUE(p.player.abandoned());
-  EXPECT_GE(p.clock.now(), lastEnd + TonePlayer::kGrace - kSlice);
-  EXPECT_LE(p.clock.now(), lastEnd + TonePlayer::kGrace + kSlice);
+  EXPECT_GE(p.clock.now(), lastEnd + TonePlayer::kGrace + kSlice);
+  EXPECT_LE(p.clock.now(), lastEnd + TonePlayer::kGrace + 3 * kSlice);
   p.opener.release();
 }
 
@@ -130,15 +137,46 @@ TEST(TonePlayerTest, ALengthOfZeroSilencesAndDropsTheQueue) {
   EXPECT_LE(p.clock.now() - before, kSlice) << "dropped tones are not waited for";
 }
 
-// A player given up without finish still ends its thread: destroying it must not hang. On a
+// An output that blocks until the deadline it is given (as a drain may) has ended before the run
+// gives up on it. Both threads go on at that time, in either order: a few runs see both.
+TEST(TonePlayerTest, AnOutputThatFinishesAtItsDeadlineIsNotLeftBehind) {
+  for (int run = 0; run < 10; ++run) {
+    Player p;
+    p.opener.output.finishTakesUntilTheDeadline = true;
+    p.badDateTones();
+    p.player.finish();
+    EXPECT_FALSE(p.player.abandoned()) << "run " << run;
+  }
+}
+
+// Where the thread is when a player is given up without finish.
+struct Lifetime {
+  const char* name;
+  Opening opening;
+  std::chrono::milliseconds before;  // real time, in which the test's clock stands still
+};
+
+class TonePlayerLifetimeTest : public ::testing::TestWithParam<Lifetime> {};
+
+// Destroying the player ends its thread, and waits for one that is stuck until it comes back. On a
 // thread of the test's, so that a hang fails the test instead of holding the test run.
-TEST(TonePlayerLifetimeTest, DestroyingAPlayerThatWasNotFinishedEndsItsThread) {
+TEST_P(TonePlayerLifetimeTest, DestroyingAPlayerThatWasNotFinishedEndsItsThread) {
+  const Lifetime& lifetime = GetParam();
   std::promise<void> destroyed;
-  std::thread([&destroyed] {
-    {
-      Player p;
-      p.player.soundTone(1000, 200, CallSite{}, p.fault);
-    }
+  std::thread([&destroyed, &lifetime] {
+    testing::FakeClock clock;
+    const NoStalls noStalls{clock};
+    FakeOpener opener(lifetime.opening, &clock, clock.now());
+    std::optional<TonePlayer> player(std::in_place, clock, opener);
+    Fault fault;
+    player->soundTone(1000, 2, CallSite{}, fault);
+    std::this_thread::sleep_for(lifetime.before);
+    std::thread releaser([&opener] {
+      std::this_thread::sleep_for(milliseconds(50));
+      opener.release();
+    });
+    player.reset();
+    releaser.join();
     destroyed.set_value();
   }).detach();
   if (destroyed.get_future().wait_for(testing::kPatience) != std::future_status::ready) {
@@ -146,6 +184,13 @@ TEST(TonePlayerLifetimeTest, DestroyingAPlayerThatWasNotFinishedEndsItsThread) {
     std::_Exit(1);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Moments, TonePlayerLifetimeTest,
+                         ::testing::Values(Lifetime{"AtOnce", Opening::output, {}},
+                                           Lifetime{"WhileIdle", Opening::output,
+                                                    milliseconds(100)},
+                                           Lifetime{"WhileOpening", Opening::stuck, {}}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 struct Request {
   std::int16_t frequency;
@@ -158,7 +203,7 @@ struct Request {
 
 class ToneBoundsTest : public ::testing::TestWithParam<Request> {};
 
-TEST_P(ToneBoundsTest, AcceptsOnlyTheDocumentedRange) {
+TEST_P(ToneBoundsTest, AcceptsFrequenciesFrom37AndLengthsUpTo65535Ticks) {
   Player p;
   const Request& r = GetParam();
   p.player.soundTone(r.frequency, r.ticks, CallSite{0x0003, 0x000E}, p.fault);

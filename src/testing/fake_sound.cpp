@@ -12,10 +12,13 @@ void RecordingOutput::play(const sound::ScheduledTone& tone, sound::CancellableS
   played_.push_back(tone);
 }
 
-void RecordingOutput::finish(platform::Time deadline, sound::CancellableSleep& /*sleep*/) {
-  const std::lock_guard lock(mutex_);
-  calls_.emplace_back("finish");
-  deadline_ = deadline;
+void RecordingOutput::finish(platform::Time deadline, sound::CancellableSleep& sleep) {
+  {
+    const std::lock_guard lock(mutex_);
+    calls_.emplace_back("finish");
+    deadline_ = deadline;
+  }
+  if (finishTakesUntilTheDeadline) sleep.clock.sleepUntil(deadline);
 }
 
 void RecordingOutput::silence() {

@@ -25,6 +25,9 @@ class RecordingOutput final : public sound::ToneOutput {
   [[nodiscard]] std::vector<sound::ScheduledTone> played();
   [[nodiscard]] platform::Time finishDeadline();
 
+  // Set before the first tone: finish then blocks until its deadline, as a device's drain may.
+  bool finishTakesUntilTheDeadline = false;
+
  private:
   std::mutex mutex_;
   std::vector<std::string> calls_;
