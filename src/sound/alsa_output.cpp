@@ -17,8 +17,7 @@ void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
 constexpr int kPollMilliseconds = 20;
 constexpr std::size_t kChunkSamples = 2048;
-// Write errors in a row that recovering does not cure.
-constexpr int kErrorLimit = 3;
+constexpr int kErrorLimit = 3;  // write errors in a row that recovering does not cure
 
 // A device holding less than a full buffer does not start on its own.
 void startIfWaiting(const AlsaLibrary& library, AlsaPcm* pcm) {

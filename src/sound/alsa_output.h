@@ -21,8 +21,7 @@ class AlsaOutput final : public ToneOutput {
   void silence() override;
 
   static constexpr unsigned kRate = 48000;
-  // 0.5 s: the two tones (0.33 s) and up to a tick of lead-in.
-  static constexpr unsigned kLatencyMicroseconds = 500'000;
+  static constexpr unsigned kLatencyMicroseconds = 500'000;  // both tones (0.33 s) and a lead-in
 
  private:
   const AlsaLibrary& library_;

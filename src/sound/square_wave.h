@@ -13,9 +13,8 @@ inline constexpr std::int16_t kToneAmplitude = 32767 / 4;
 // so truncating and looking at the fraction does it; std::llround would make every run load libm.
 constexpr std::int64_t toneSampleCount(float ticks, unsigned rate) {
   const double exact = static_cast<double>(ticks) * rate / report::kTicksPerSecond;
-  auto whole = static_cast<std::int64_t>(exact);
-  if (exact - static_cast<double>(whole) >= 0.5) ++whole;
-  return whole;
+  const auto whole = static_cast<std::int64_t>(exact);
+  return exact - static_cast<double>(whole) >= 0.5 ? whole + 1 : whole;
 }
 
 // Sample `index` of a square wave of `frequency` Hz starting at its rising edge; 0 Hz is silence.

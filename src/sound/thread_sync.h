@@ -7,7 +7,7 @@
 namespace tolbrix::sound {
 
 // pthread's lock: std::mutex reports failures by throwing, and no exception runtime is linked.
-// Static and never destroyed (glibc's needs no call): a run without tones then calls none of these.
+// Set up by its initializer and never destroyed, which glibc's lock needs no call for.
 class Mutex {
  public:
   Mutex() = default;
