@@ -22,8 +22,9 @@ constexpr std::array kSystemPaths{"/var/lib/alsa/conf.d", "/usr/etc/alsa/conf.d"
 bool exists(std::initializer_list<const char*> parts) {
   static std::array<char, PATH_MAX> path;  // not on the stack, which may be small
   std::size_t size = 0;
-  for (const char* part : parts) {
-    while (*part != '\0' && size < path.size() - 1) path[size++] = *part++;
+  for (const std::string_view part : parts) {
+    if (part.size() >= path.size() - size) return false;  // no file has a name as long
+    size += part.copy(path.data() + size, part.size());
   }
   path[size] = '\0';
   struct stat status {};

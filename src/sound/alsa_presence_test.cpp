@@ -72,7 +72,13 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   {{"XDG_CONFIG_HOME", "/cfg"}},
                   false},
-        SetupCase{"SoundCard", {"/dev/snd/controlC0"}, {}, {}, true}),
+        SetupCase{"SoundCard", {"/dev/snd/controlC0"}, {}, {}, true},
+        // Cut short, the name would be the root's, a folder with entries.
+        SetupCase{"AHomeLongerThanAnyPathNamesNothing",
+                  {},
+                  {},
+                  {{"HOME", std::string(5000, '/')}},
+                  false}),
     [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
