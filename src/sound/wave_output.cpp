@@ -35,7 +35,7 @@ std::optional<WaveLibrary> bindWaveLibrary(HMODULE library, ProcedureLookup look
   const auto bind = [&](auto& function, const char* name) {
     const FARPROC found = lookup(library, name);
     complete = complete && found != nullptr;
-    // A procedure's address names a function of the type its name documents.
+    // A procedure's address is that of the function of that name, of the type Windows declares.
     function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(
         reinterpret_cast<void (*)()>(found));
   };
@@ -77,10 +77,12 @@ WaveOutput::~WaveOutput() {
   library_.close(device_);
 }
 
-// Hands the chunk being filled to the device, and moves on to the next.
+// Hands the chunk being filled to the device, and moves on to the next. The chunk in turn may be
+// one handed over already and not yet back (after a tone that filled its last chunk, or one
+// dropped while waiting for room): the device's still, and nothing to hand.
 bool WaveOutput::submit() {
   Chunk& chunk = chunks[next_];
-  if (chunk.count == 0) return true;
+  if (chunk.count == 0 || chunk.prepared) return true;
   chunk.header = {};
   chunk.header.lpData = reinterpret_cast<LPSTR>(chunk.samples.data());
   chunk.header.dwBufferLength = static_cast<DWORD>(chunk.count * sizeof(std::int16_t));

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -123,6 +126,51 @@ TEST_F(WaveOutputTest, FinishWaitsForTheDeviceButNotPastTheDeadline) {
   EXPECT_EQ(clock.now(), deadline);
   EXPECT_EQ(device.calls.back(), "reset");
 }
+
+// A clock on which the tones are dropped during the first wait.
+class DroppingClock final : public platform::Clock {
+ public:
+  explicit DroppingClock(std::atomic<bool>& dropped) : dropped_(dropped) {}
+  Time now() override { return now_; }
+  void sleepUntil(Time when) override {
+    now_ = std::max(now_, when);
+    dropped_ = true;
+  }
+
+ private:
+  std::atomic<bool>& dropped_;
+  Time now_{};
+};
+
+// A tone that ends as the device holds every chunk, the next one to fill included.
+struct FullDeviceCase {
+  const char* name;
+  float ticks;
+  bool droppedAtTheFirstWait;
+  friend void PrintTo(const FullDeviceCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class WaveOutputFullDeviceTest : public WaveOutputTest,
+                                 public ::testing::WithParamInterface<FullDeviceCase> {};
+
+TEST_P(WaveOutputFullDeviceTest, HandsNoChunkTwice) {
+  device.playsAtOnce = false;
+  DroppingClock dropping(dropped);
+  CancellableSleep droppingSleep{dropping, dropped};
+  WaveOutput output(kFakeLibrary, WaveOutput::openDefault(kFakeLibrary));
+  const ScheduledTone played = tone(1000, GetParam().ticks, clock.now());
+  output.play(played, GetParam().droppedAtTheFirstWait ? droppingSleep : sleep);
+  const std::set<LPWAVEHDR> distinct(device.queued.begin(), device.queued.end());
+  EXPECT_EQ(distinct.size(), 8U) << "every chunk is with the device";
+  EXPECT_EQ(device.queued.size(), distinct.size()) << "a chunk the device held was handed again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Tones, WaveOutputFullDeviceTest,
+                         ::testing::Values(
+                             // 32768 samples: the eight chunks of 4096, to the sample.
+                             FullDeviceCase{"FillingTheLastChunk", 32768 * 18.2F / 48000, false},
+                             FullDeviceCase{"DroppedWhileWaitingForRoom", 200, true}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(WaveOutputTest, ADeviceThatCannotBeOpenedGivesNoOutput) {
   device.openFails = true;
