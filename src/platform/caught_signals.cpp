@@ -21,17 +21,26 @@ constexpr int kSignalLimit = 65;  // signal numbers run from 1 to 64 on Linux
 constexpr std::size_t kSlots = 4;
 constexpr std::array kBackgroundSignals{SIGTTIN, SIGTTOU};
 
+// A guard's hooks, null in a free slot. A handler on one thread may read them while a guard on
+// another changes them, so each is read and written whole.
+struct Slot {
+  std::atomic<void (*)()> undo = nullptr;
+  std::atomic<void (*)()> redo = nullptr;
+};
+// Lock-free, and so safe in a signal handler.
+static_assert(std::atomic<void (*)()>::is_always_lock_free);
+
 struct Table {
   std::array<struct sigaction, kSignalLimit> previous{};
   std::array<bool, kSignalLimit> replaced{};
-  std::array<SignalHooks, kSlots> hooks{};
-  std::array<bool, kSlots> used{};
+  std::array<Slot, kSlots> hooks{};
+  std::array<bool, kSlots> used{};  // handlers do not read this
   std::size_t armed = 0;
   std::size_t failingBackgroundAccess = 0;
 };
 Table table;
-// Guards are made and ended on the main thread and on the sound thread; the handlers never take
-// this, they only read what a guard published with the signals held back.
+// Guards are made and ended on the main thread and on the sound thread. The handlers never take
+// this: one could wait forever for the thread it interrupted.
 std::atomic_flag tableBeingChanged = ATOMIC_FLAG_INIT;
 
 class Changing {
@@ -68,9 +77,8 @@ sigset_t caughtSet() {
 }
 
 void runHooks(bool undo) {
-  for (std::size_t i = 0; i < kSlots; ++i) {
-    if (!table.used[i]) continue;
-    void (*hook)() = undo ? table.hooks[i].undo : table.hooks[i].redo;
+  for (const Slot& slot : table.hooks) {
+    void (*hook)() = (undo ? slot.undo : slot.redo).load();
     if (hook != nullptr) hook();
   }
 }
@@ -178,7 +186,8 @@ CaughtSignals::CaughtSignals(SignalHooks hooks, BackgroundAccess access) : acces
   // A guard without hooks would leave its device or terminal behind on a signal, unseen: more
   // guards at once than the program ever makes (two) is a fault of the program's, made loud.
   if (slot_ == kSlots) std::abort();
-  table.hooks[slot_] = hooks;
+  table.hooks[slot_].undo = hooks.undo;
+  table.hooks[slot_].redo = hooks.redo;
   table.used[slot_] = true;
   if (table.armed++ == 0) installAll();
   if (access_ == BackgroundAccess::fails) ++table.failingBackgroundAccess;
@@ -189,7 +198,8 @@ CaughtSignals::~CaughtSignals() {
   const Blocked blocked;
   const Changing changing;
   table.used[slot_] = false;
-  table.hooks[slot_] = {};
+  table.hooks[slot_].undo = nullptr;
+  table.hooks[slot_].redo = nullptr;
   if (access_ == BackgroundAccess::fails) --table.failingBackgroundAccess;
   if (--table.armed == 0) {
     restoreAll();
