@@ -13,7 +13,9 @@ struct Waiting {
   ConsoleCalls calls{};
   HANDLE input = nullptr;
   DWORD found = 0;
-  HANDLE ended = nullptr;  // set by the handler: Ctrl-C or Ctrl-Break ends the wait as a key
+  // Set by the handler: Ctrl-C or Ctrl-Break ends the wait as a key. Made once and never closed,
+  // as a handler running late may still set it.
+  HANDLE ended = nullptr;
   std::atomic<bool> active = false;
 };
 Waiting waiting;
@@ -52,21 +54,19 @@ bool ConsoleTerminal::outputIsTerminal() {
 void ConsoleTerminal::awaitKey() {
   DWORD found = 0;
   if (calls_.getMode(input_, &found) == 0) return;
-  const HANDLE ended = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  if (ended == nullptr) return;
+  if (waiting.ended == nullptr) waiting.ended = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  if (waiting.ended == nullptr || ::ResetEvent(waiting.ended) == 0) return;
   waiting.calls = calls_;
   waiting.input = input_;
   waiting.found = found;
-  waiting.ended = ended;
   calls_.setCtrlHandler(&onCtrl, TRUE);
   waiting.active = calls_.setMode(input_, found & ~kWaitModesOff) != 0;
   clock_.sleepFor(kPause);
   // Keys typed during the pause are discarded with the rest, so they are not taken either.
   calls_.flushInput(input_);
-  if (waiting.active) readOneKey(ended);
+  if (waiting.active) readOneKey(waiting.ended);
   putBack();
   calls_.setCtrlHandler(&onCtrl, FALSE);
-  ::CloseHandle(ended);
 }
 
 // Returns at the first key pressed, when the ctrl handler ends the wait, or when the console

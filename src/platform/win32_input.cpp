@@ -49,25 +49,21 @@ long Win32Input::read(std::span<char> buffer, int& error) {
     return -1;
   }
   DWORD got = 0;
+  // A console read cut short by Ctrl-C may succeed and still leave its error behind.
+  ::SetLastError(ERROR_SUCCESS);
   const bool read =
       ::ReadFile(handle_, buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr) != 0;
   const DWORD failure = ::GetLastError();
-  if (got == 0 && console_) endIfInterrupted();
+  // That is no end of input: the process ends as any program does on Ctrl-C, now, before anything
+  // is answered as if input had ended (the console's handler may come a little later).
+  if (got == 0 && console_ && (failure == ERROR_OPERATION_ABORTED || interrupted)) {
+    ::ExitProcess(STATUS_CONTROL_C_EXIT);
+  }
   if (read) return static_cast<long>(got);
   // A pipe whose writer has gone has ended.
   if (failure == ERROR_BROKEN_PIPE) return 0;
   error = errnoOfWindowsError(failure);
   return -1;
-}
-
-// A console read that Ctrl-C cut short is no end of input: the process ends as any program does
-// on Ctrl-C, and nothing is answered as if input had ended. The handler may come a little after
-// the read has returned.
-void Win32Input::endIfInterrupted() {
-  for (int waited = 0; waited < 20; ++waited) {
-    if (interrupted) ::ExitProcess(STATUS_CONTROL_C_EXIT);
-    ::Sleep(10);
-  }
 }
 
 bool Win32Input::readsOwnOutput() const {

@@ -24,8 +24,6 @@ class Win32Input final : public frame::ByteInput {
   [[nodiscard]] bool readsOwnOutput() const override;
 
  private:
-  static void endIfInterrupted();
-
   HANDLE handle_;
   bool standardInput_;
   bool mayWait_;
