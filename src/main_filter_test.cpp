@@ -252,7 +252,7 @@ const std::string kHelp =
     "\n"
     "Full documentation: man tolbrix\n";
 
-TEST(OtherOptionsTest, HelpIsTheUsageAsDocumented) {
+TEST(OtherOptionsTest, HelpIsTheUsageWordForWord) {
   const ProcessResult run = runBinary(binaryUnderTest(), {"--help"});
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.out, kHelp);

@@ -308,7 +308,7 @@ void makeGuards(int count) {
 // would leave a terminal or a speaker behind on a signal unseen, so it is loud instead.
 TEST(CaughtSignalsDeathTest, AFifthGuardAtOnceAbortsRatherThanGoWithoutHooks) {
   makeGuards(4);
-  EXPECT_DEATH(makeGuards(5), "");
+  EXPECT_EXIT(makeGuards(5), ::testing::KilledBySignal(SIGABRT), "");
 }
 
 // --- Two runs waiting on one terminal ---
