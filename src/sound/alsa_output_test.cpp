@@ -17,13 +17,9 @@ namespace {
 using std::chrono::milliseconds;
 using testing::fakeAlsaDevice;
 
-// The samples a tone should be: `count` of a square wave from its rising edge.
+// What the device should get for a tone of `count` samples.
 std::vector<std::int16_t> wave(std::int16_t frequency, std::int64_t count) {
-  std::vector<std::int16_t> samples;
-  for (std::int64_t i = 0; i < count; ++i) {
-    samples.push_back(squareSample(frequency, AlsaOutput::kRate, i));
-  }
-  return samples;
+  return testing::squareWave(frequency, AlsaOutput::kRate, count);
 }
 
 class AlsaOutputTest : public ::testing::Test {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "sound/square_wave.h"
 #include "sound/tone_queue.h"
+#include "testing/fake_sound.h"
 #include "testing/fakes.h"
 
 namespace tolbrix::sound {
@@ -73,11 +73,7 @@ MMRESULT WINAPI close(HWAVEOUT) {
 const WaveLibrary kFakeLibrary{&open, &prepare, &write, &unprepare, &reset, &close};
 
 std::vector<std::int16_t> wave(std::int16_t frequency, std::int64_t count) {
-  std::vector<std::int16_t> samples;
-  for (std::int64_t i = 0; i < count; ++i) {
-    samples.push_back(squareSample(frequency, WaveOutput::kRate, i));
-  }
-  return samples;
+  return testing::squareWave(frequency, WaveOutput::kRate, count);
 }
 
 class WaveOutputTest : public ::testing::Test {

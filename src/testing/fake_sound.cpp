@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <functional>
 
+#include "sound/square_wave.h"
+
 namespace tolbrix::testing {
 
 void RecordingOutput::play(const sound::ScheduledTone& tone, sound::CancellableSleep& /*sleep*/) {
@@ -141,6 +143,13 @@ int close(AlsaPcm* /*pcm*/) {
 
 FakeAlsaDevice& fakeAlsaDevice() {
   return device;
+}
+
+std::vector<std::int16_t> squareWave(std::int16_t frequency, unsigned rate, std::int64_t count) {
+  std::vector<std::int16_t> samples;
+  for (std::int64_t i = 0; i < count; ++i)
+    samples.push_back(sound::squareSample(frequency, rate, i));
+  return samples;
 }
 
 sound::AlsaLibrary fakeAlsaLibrary() {

@@ -81,4 +81,8 @@ struct FakeAlsaDevice {
 FakeAlsaDevice& fakeAlsaDevice();
 sound::AlsaLibrary fakeAlsaLibrary();
 
+// The samples a device should get for a tone: `count` of a square wave at `rate`, from its rising
+// edge.
+std::vector<std::int16_t> squareWave(std::int16_t frequency, unsigned rate, std::int64_t count);
+
 }  // namespace tolbrix::testing
