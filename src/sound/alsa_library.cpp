@@ -24,7 +24,8 @@ bool exists(std::initializer_list<const char*> parts) {
   std::size_t size = 0;
   for (const std::string_view part : parts) {
     if (part.size() >= path.size() - size) return false;  // no file has a name as long
-    size += part.copy(path.data() + size, part.size());
+    std::char_traits<char>::copy(path.data() + size, part.data(), part.size());
+    size += part.size();
   }
   path[size] = '\0';
   struct stat status {};

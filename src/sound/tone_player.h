@@ -35,8 +35,7 @@ class TonePlayer final : public report::Speaker, public frame::ToneSession {
 
   // How long beyond the tones' end the run waits for a device; within half a second of it.
   static constexpr Time kGrace = std::chrono::milliseconds(400);
-  // Enough for the sound library, which reads its configuration recursively.
-  static constexpr std::size_t kStackBytes = std::size_t{512} * 1024;
+  static constexpr std::size_t kStackBytes = std::size_t{512} * 1024;  // ALSA's parser recurses
 
  private:
   enum class State { opening, playing, silent, ended };
