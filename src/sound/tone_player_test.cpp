@@ -164,19 +164,21 @@ TEST_P(TonePlayerLifetimeTest, DestroyingAPlayerThatWasNotFinishedEndsItsThread)
   const Lifetime& lifetime = GetParam();
   std::promise<void> destroyed;
   std::thread([&destroyed, &lifetime] {
-    testing::FakeClock clock;
-    const NoStalls noStalls{clock};
-    FakeOpener opener(lifetime.opening, &clock, clock.now());
-    std::optional<TonePlayer> player(std::in_place, clock, opener);
-    Fault fault;
-    player->soundTone(1000, 2, CallSite{}, fault);
-    std::this_thread::sleep_for(lifetime.before);
-    std::thread releaser([&opener] {
-      std::this_thread::sleep_for(milliseconds(50));
-      opener.release();
-    });
-    player.reset();
-    releaser.join();
+    {
+      testing::FakeClock clock;
+      const NoStalls noStalls{clock};  // checked before the test is told it may end
+      FakeOpener opener(lifetime.opening, &clock, clock.now());
+      std::optional<TonePlayer> player(std::in_place, clock, opener);
+      Fault fault;
+      player->soundTone(1000, 2, CallSite{}, fault);
+      std::this_thread::sleep_for(lifetime.before);
+      std::thread releaser([&opener] {
+        std::this_thread::sleep_for(milliseconds(50));
+        opener.release();
+      });
+      player.reset();
+      releaser.join();
+    }
     destroyed.set_value();
   }).detach();
   if (destroyed.get_future().wait_for(testing::kPatience) != std::future_status::ready) {
