@@ -10,6 +10,8 @@ namespace tolbrix::platform {
 namespace {
 
 enum class Mode { none, pause, wait };
+// Lock-free, and so safe to read in a signal hook.
+static_assert(std::atomic<Mode>::is_always_lock_free);
 
 // What the signal hooks need; they may run at any point of the wait.
 struct SavedTerminal {

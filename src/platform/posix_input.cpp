@@ -30,8 +30,9 @@ PosixInput::~PosixInput() {
 bool PosixInput::readsOwnOutput() const {
   struct stat input {};
   struct stat output {};
-  if (::fstat(fd_, &input) != 0 || ::fstat(STDOUT_FILENO, &output) != 0) return false;
-  if (!S_ISREG(input.st_mode) || input.st_dev != output.st_dev || input.st_ino != output.st_ino) {
+  if (::fstat(fd_, &input) != 0 || !S_ISREG(input.st_mode)) return false;
+  if (::fstat(STDOUT_FILENO, &output) != 0 || input.st_dev != output.st_dev ||
+      input.st_ino != output.st_ino) {
     return false;
   }
   const off_t at = ::lseek(fd_, 0, SEEK_CUR);

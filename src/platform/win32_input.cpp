@@ -33,8 +33,8 @@ std::optional<BY_HANDLE_FILE_INFORMATION> diskFileOf(HANDLE handle) {
 Win32Input::Win32Input(HANDLE handle, bool standardInput)
     : handle_(handle),
       standardInput_(standardInput),
-      mayWait_(::GetFileType(handle) != FILE_TYPE_DISK),
-      console_(::GetFileType(handle) == FILE_TYPE_CHAR) {
+      type_(::GetFileType(handle)),
+      console_(type_ == FILE_TYPE_CHAR) {
   if (console_) ::SetConsoleCtrlHandler(&noteInterrupt, TRUE);
 }
 
@@ -67,6 +67,7 @@ long Win32Input::read(std::span<char> buffer, int& error) {
 }
 
 bool Win32Input::readsOwnOutput() const {
+  if (type_ != FILE_TYPE_DISK) return false;
   const auto input = diskFileOf(handle_);
   const auto output = diskFileOf(::GetStdHandle(STD_OUTPUT_HANDLE));
   if (!input || !output || input->dwVolumeSerialNumber != output->dwVolumeSerialNumber ||

@@ -19,14 +19,14 @@ class Win32Input final : public frame::ByteInput {
 
   long read(std::span<char> buffer, int& error) override;
   // Everything but a disk file may wait for more: a pipe, a console.
-  [[nodiscard]] bool mayWait() const override { return mayWait_; }
+  [[nodiscard]] bool mayWait() const override { return type_ != FILE_TYPE_DISK; }
   // The same file (volume and file index) as standard output, not yet read to its end.
   [[nodiscard]] bool readsOwnOutput() const override;
 
  private:
   HANDLE handle_;
   bool standardInput_;
-  bool mayWait_;
+  DWORD type_;
   bool console_;
 };
 

@@ -32,7 +32,8 @@ DateAnswer answerDate(ProgramState& state) {
   if (fault) return failed(fault);
   if (state.badDate) return {};
   countDays(state, fault);
-  const std::int16_t weekday = fault ? std::int16_t{0} : selectWeekday(state, fault);
+  if (fault) return failed(fault);
+  const std::int16_t weekday = selectWeekday(state, fault);
   if (fault) return failed(fault);
   return {DateAnswer::Kind::sentence,
           kSeasonText[static_cast<std::size_t>(state.month)].text(),
@@ -62,6 +63,7 @@ DateAnswer runDateReport(ProgramState& state, std::string_view tail, TextSink& o
   state.dateArgument = tail;
   output.printLine("");
   const DateAnswer answer = answerDate(state);
+  if (answer.kind == DateAnswer::Kind::runTimeError) return answer;
   if (answer.kind == DateAnswer::Kind::badDate) {
     Fault fault;
     speaker.soundTone(1000, 2, site::kHighTone, fault);
@@ -69,7 +71,6 @@ DateAnswer runDateReport(ProgramState& state, std::string_view tail, TextSink& o
     if (fault) return failed(fault);
   }
   printAnswer(answer, output);
-  if (answer.kind == DateAnswer::Kind::runTimeError) return answer;
   output.printLine("");
   if (answer.kind == DateAnswer::Kind::badDate) output.printLine("");
   return answer;

@@ -18,9 +18,9 @@ bool MachineOutputs::mayOpen() {
   alsaMayPlay_ = alsaMayFindADevice(root_);
   struct stat status {};
   if (alsaMayPlay_ || ::stat("/dev/input", &status) == 0) return true;
-  const int terminal = openTerminalBell();
-  if (terminal >= 0) ::close(terminal);
-  return terminal >= 0;
+  // The bell is then the one output left: kept open for the sound thread.
+  if (bell_ < 0) bell_ = openTerminalBell();
+  return bell_ >= 0;
 }
 
 ToneOutput* MachineOutputs::open(const std::atomic<bool>& cancelled) {
@@ -32,7 +32,7 @@ ToneOutput* MachineOutputs::open(const std::atomic<bool>& cancelled) {
     speaker_.emplace(fd);
     return &switched_.emplace(fd, &PcSpeaker::set);
   }
-  bell_ = openTerminalBell();
+  if (bell_ < 0) bell_ = openTerminalBell();
   return bell_ < 0 ? nullptr : &switched_.emplace(bell_, &ringBell);
 }
 

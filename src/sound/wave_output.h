@@ -42,8 +42,6 @@ class WaveOutput final : public ToneOutput {
 
   WaveOutput(const WaveLibrary& library, HWAVEOUT device) : library_(library), device_(device) {}
   ~WaveOutput() override;
-  WaveOutput(const WaveOutput&) = delete;
-  WaveOutput& operator=(const WaveOutput&) = delete;
 
   void play(const ScheduledTone& tone, CancellableSleep& sleep) override;
   void finish(Time deadline, CancellableSleep& sleep) override;
