@@ -10,8 +10,9 @@
 # off, so that the tests do not depend on the machine's sound.
 #
 # Wine 8's loader now and then fails an assertion of ld.so as it exits (dl-fini.c:87), after the
-# program has ended well; such a run is run again, up to three times in all, unless standard input
-# is a pipe or a terminal, which a second run could not read again.
+# program has ended well; such a run is run again, up to three times in all, but only when
+# standard input is a device such as /dev/null, which a second run reads as the first did (not a
+# file, a pipe or a terminal).
 set -eu
 # Wine takes an absolute prefix only.
 mkdir -p "$1"
@@ -28,7 +29,7 @@ if wineserver -p30 </dev/null >/dev/null 2>&1 9>&-; then
   "$wine" wineboot </dev/null >/dev/null 2>&1 9>&-
 fi
 exec 9>&-
-if [ -t 0 ] || [ -p /dev/stdin ]; then
+if [ -t 0 ] || ! [ -c /dev/stdin ]; then
   exec "$wine" "$@"
 fi
 out=$(mktemp "$WINEPREFIX.out.XXXXXX")

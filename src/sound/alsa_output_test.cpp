@@ -16,6 +16,7 @@ namespace {
 
 using std::chrono::milliseconds;
 using testing::fakeAlsaDevice;
+using testing::scheduledTone;
 
 // What the device should get for a tone of `count` samples.
 std::vector<std::int16_t> wave(std::int16_t frequency, std::int64_t count) {
@@ -25,12 +26,6 @@ std::vector<std::int16_t> wave(std::int16_t frequency, std::int64_t count) {
 class AlsaOutputTest : public ::testing::Test {
  protected:
   AlsaOutputTest() { fakeAlsaDevice() = {}; }
-
-  ScheduledTone tone(std::int16_t frequency, float ticks, Time start) {
-    const auto length = std::chrono::duration_cast<Time>(
-        std::chrono::duration<double>(static_cast<double>(ticks) / 18.2));
-    return {frequency, ticks, start, start + length};
-  }
 
   testing::FakeClock clock;
   std::atomic<bool> dropped = false;
@@ -42,22 +37,17 @@ TEST_F(AlsaOutputTest, TheFirstToneWaitsOutItsLeadInThenTheTonesFollowWithoutAGa
   AlsaPcm* pcm = AlsaOutput::openDefault(library);
   ASSERT_NE(pcm, nullptr);
   AlsaOutput output(library, pcm);
-  const ScheduledTone high = tone(1000, 2, clock.now() + milliseconds(30));
+  const ScheduledTone high = scheduledTone(1000, 2, clock.now() + milliseconds(30));
   output.play(high, sleep);
-  output.play(tone(500, 4, high.end), sleep);
+  output.play(scheduledTone(500, 4, high.end), sleep);
 
-  std::vector<std::int16_t> expected(30 * AlsaOutput::kRate / 1000, 0);  // 30 ms of lead-in
-  const std::vector<std::int16_t> first = wave(1000, 5275);
-  const std::vector<std::int16_t> second = wave(500, 10549);
-  expected.insert(expected.end(), first.begin(), first.end());
-  expected.insert(expected.end(), second.begin(), second.end());
-  EXPECT_EQ(fakeAlsaDevice().samples, expected);
+  EXPECT_EQ(fakeAlsaDevice().samples, testing::badDateSamplesAfter30Milliseconds());
   EXPECT_EQ(fakeAlsaDevice().calls, (std::vector<std::string>{"open", "start"}));
 }
 
 TEST_F(AlsaOutputTest, TheLeadInIsAtMostOneTickAndNothingForALateTone) {
   AlsaOutput output(library, AlsaOutput::openDefault(library));
-  output.play(tone(1000, 1, clock.now() + std::chrono::seconds(3)), sleep);
+  output.play(scheduledTone(1000, 1, clock.now() + std::chrono::seconds(3)), sleep);
   const auto tickSamples = toneSampleCount(1, AlsaOutput::kRate);
   std::vector<std::int16_t> expected(2637, 0);  // one tick, 54,945 us, at 48 kHz
   const std::vector<std::int16_t> high = wave(1000, tickSamples);
@@ -66,14 +56,14 @@ TEST_F(AlsaOutputTest, TheLeadInIsAtMostOneTickAndNothingForALateTone) {
 
   fakeAlsaDevice().samples.clear();
   output.silence();
-  output.play(tone(500, 1, clock.now() - milliseconds(5)), sleep);
+  output.play(scheduledTone(500, 1, clock.now() - milliseconds(5)), sleep);
   EXPECT_EQ(fakeAlsaDevice().samples, wave(500, tickSamples));
 }
 
 TEST_F(AlsaOutputTest, ADeviceThatTakesLittleAtATimeStillGetsEverySample) {
   fakeAlsaDevice().framesPerWrite = 97;
   AlsaOutput output(library, AlsaOutput::openDefault(library));
-  output.play(tone(1000, 2, clock.now()), sleep);
+  output.play(scheduledTone(1000, 2, clock.now()), sleep);
   EXPECT_EQ(fakeAlsaDevice().samples, wave(1000, 5275));
 }
 
@@ -82,13 +72,13 @@ TEST_F(AlsaOutputTest, ADeviceThatTakesLittleAtATimeStillGetsEverySample) {
 TEST_F(AlsaOutputTest, ADeviceWithLessBufferThanTheTonesStillGetsEverySample) {
   fakeAlsaDevice().bufferFrames = 1000;
   AlsaOutput output(library, AlsaOutput::openDefault(library));
-  output.play(tone(1000, 2, clock.now()), sleep);
+  output.play(scheduledTone(1000, 2, clock.now()), sleep);
   EXPECT_EQ(fakeAlsaDevice().samples, wave(1000, 5275));
 }
 
 TEST_F(AlsaOutputTest, FinishWaitsForTheDeviceButNotPastTheDeadline) {
   AlsaOutput output(library, AlsaOutput::openDefault(library));
-  output.play(tone(1000, 2, clock.now()), sleep);
+  output.play(scheduledTone(1000, 2, clock.now()), sleep);
   fakeAlsaDevice().queued = 48000;  // a device that never plays what it holds
   const Time deadline = clock.now() + milliseconds(400);
   output.finish(deadline, sleep);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "sound/alsa_library.h"
+#include "testing/posix/sound_setup.h"
 
 namespace tolbrix::sound {
 namespace {
@@ -31,13 +32,10 @@ struct SetupCase {
 
 class AlsaPresenceTest : public ::testing::TestWithParam<SetupCase> {
  protected:
-  void SetUp() override {
-    fs::remove_all(root_);
-    fs::create_directories(root_ / "home");
-  }
-  void TearDown() override { fs::remove_all(root_); }
+  void SetUp() override { fs::create_directories(root_ / "home"); }
 
-  fs::path root_ = fs::path(::testing::TempDir()) / ("alsa_root_" + std::to_string(::getpid()));
+  tolbrix::testing::ScratchFolder scratch_;
+  fs::path root_ = scratch_.path();
 };
 
 TEST_P(AlsaPresenceTest, LoadsTheLibraryOnlyWhereSomethingCouldPlay) {

@@ -15,6 +15,7 @@
 
 #include "sound/switched_output.h"
 #include "testing/fakes.h"
+#include "testing/posix/sound_setup.h"
 
 namespace tolbrix::sound {
 namespace {
@@ -83,15 +84,14 @@ class AlsaLoadingTest : public ::testing::TestWithParam<bool> {
   void SetUp() override {
     ::unsetenv("ALSA_CONFIG_PATH");
     ::unsetenv("ALSA_CONFIG_DIR");
-    fs::remove_all(root_);
     fs::create_directories(root_ / "etc");
     if (GetParam()) std::ofstream(root_ / "etc/asound.conf") << "pcm.!default null\n";
     // A copy of its own, which no other test of this process can have loaded.
     fs::copy_file(TOLBRIX_ALSA_STUB, library_);
   }
-  void TearDown() override { fs::remove_all(root_); }
 
-  fs::path root_ = fs::path(::testing::TempDir()) / ("alsa_loading_" + std::to_string(::getpid()));
+  tolbrix::testing::ScratchFolder scratch_;
+  fs::path root_ = scratch_.path();
   std::string library_ = (root_ / (GetParam() ? "configured.so" : "unconfigured.so")).string();
 };
 

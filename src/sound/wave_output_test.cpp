@@ -18,6 +18,7 @@ namespace tolbrix::sound {
 namespace {
 
 using std::chrono::milliseconds;
+using testing::scheduledTone;
 
 // One fake wave device: it keeps every sample handed to it, and plays a chunk (marks it done)
 // only when the test says so, or at once.
@@ -72,19 +73,9 @@ MMRESULT WINAPI close(HWAVEOUT) {
 
 const WaveLibrary kFakeLibrary{&open, &prepare, &write, &unprepare, &reset, &close};
 
-std::vector<std::int16_t> wave(std::int16_t frequency, std::int64_t count) {
-  return testing::squareWave(frequency, WaveOutput::kRate, count);
-}
-
 class WaveOutputTest : public ::testing::Test {
  protected:
   WaveOutputTest() { device = {}; }
-
-  ScheduledTone tone(std::int16_t frequency, float ticks, Time start) {
-    const auto length = std::chrono::duration_cast<Time>(
-        std::chrono::duration<double>(static_cast<double>(ticks) / 18.2));
-    return {frequency, ticks, start, start + length};
-  }
 
   testing::FakeClock clock;
   std::atomic<bool> dropped = false;
@@ -97,17 +88,12 @@ TEST_F(WaveOutputTest, TheFirstToneWaitsOutItsLeadInThenTheTonesFollowWithoutAGa
   ASSERT_EQ(opened, kDevice);
   {
     WaveOutput output(kFakeLibrary, opened);
-    const ScheduledTone high = tone(1000, 2, clock.now() + milliseconds(30));
+    const ScheduledTone high = scheduledTone(1000, 2, clock.now() + milliseconds(30));
     output.play(high, sleep);
-    output.play(tone(500, 4, high.end), sleep);
+    output.play(scheduledTone(500, 4, high.end), sleep);
     output.finish(high.end + std::chrono::seconds(1), sleep);
   }
-  std::vector<std::int16_t> expected(30 * WaveOutput::kRate / 1000, 0);
-  const std::vector<std::int16_t> first = wave(1000, 5275);
-  const std::vector<std::int16_t> second = wave(500, 10549);
-  expected.insert(expected.end(), first.begin(), first.end());
-  expected.insert(expected.end(), second.begin(), second.end());
-  EXPECT_EQ(device.samples, expected);
+  EXPECT_EQ(device.samples, testing::badDateSamplesAfter30Milliseconds());
   EXPECT_EQ(device.calls, (std::vector<std::string>{"open 48000 1 16", "reset", "close"}));
 }
 
@@ -116,7 +102,7 @@ TEST_F(WaveOutputTest, TheFirstToneWaitsOutItsLeadInThenTheTonesFollowWithoutAGa
 TEST_F(WaveOutputTest, FinishWaitsForTheDeviceButNotPastTheDeadline) {
   device.playsAtOnce = false;
   WaveOutput output(kFakeLibrary, WaveOutput::openDefault(kFakeLibrary));
-  output.play(tone(1000, 2, clock.now()), sleep);
+  output.play(scheduledTone(1000, 2, clock.now()), sleep);
   const Time deadline = clock.now() + milliseconds(400);
   output.finish(deadline, sleep);
   EXPECT_EQ(clock.now(), deadline);
@@ -154,7 +140,7 @@ TEST_P(WaveOutputFullDeviceTest, HandsNoChunkTwice) {
   DroppingClock dropping(dropped);
   CancellableSleep droppingSleep{dropping, dropped};
   WaveOutput output(kFakeLibrary, WaveOutput::openDefault(kFakeLibrary));
-  const ScheduledTone played = tone(1000, GetParam().ticks, clock.now());
+  const ScheduledTone played = scheduledTone(1000, GetParam().ticks, clock.now());
   output.play(played, GetParam().droppedAtTheFirstWait ? droppingSleep : sleep);
   const std::set<LPWAVEHDR> distinct(device.queued.begin(), device.queued.end());
   EXPECT_EQ(distinct.size(), 8U) << "every chunk is with the device";

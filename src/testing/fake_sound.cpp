@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <functional>
 
 #include "sound/square_wave.h"
@@ -150,6 +151,22 @@ std::vector<std::int16_t> squareWave(std::int16_t frequency, unsigned rate, std:
   for (std::int64_t i = 0; i < count; ++i)
     samples.push_back(sound::squareSample(frequency, rate, i));
   return samples;
+}
+
+std::vector<std::int16_t> badDateSamplesAfter30Milliseconds() {
+  constexpr unsigned kRate = 48000;
+  std::vector<std::int16_t> samples(30 * kRate / 1000, 0);
+  const std::vector<std::int16_t> high = squareWave(1000, kRate, 5275);
+  const std::vector<std::int16_t> low = squareWave(500, kRate, 10549);
+  samples.insert(samples.end(), high.begin(), high.end());
+  samples.insert(samples.end(), low.begin(), low.end());
+  return samples;
+}
+
+sound::ScheduledTone scheduledTone(std::int16_t frequency, float ticks, sound::Time start) {
+  const auto length = std::chrono::duration_cast<sound::Time>(
+      std::chrono::duration<double>(static_cast<double>(ticks) / 18.2));
+  return {frequency, ticks, start, start + length};
 }
 
 sound::AlsaLibrary fakeAlsaLibrary() {

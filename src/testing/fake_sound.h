@@ -85,4 +85,11 @@ sound::AlsaLibrary fakeAlsaLibrary();
 // edge.
 std::vector<std::int16_t> squareWave(std::int16_t frequency, unsigned rate, std::int64_t count);
 
+// What a device that keeps its own time gets at 48 kHz for a bad date's tones when the first is due
+// in 30 ms: 30 ms of silence, then 1000 Hz for 2 ticks (5275 samples) and 500 Hz for 4 (10549).
+std::vector<std::int16_t> badDateSamplesAfter30Milliseconds();
+
+// A tone as the player schedules it: `ticks` of 1/18.2 s from `start`.
+sound::ScheduledTone scheduledTone(std::int16_t frequency, float ticks, sound::Time start);
+
 }  // namespace tolbrix::testing

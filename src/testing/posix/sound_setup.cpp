@@ -7,6 +7,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "sound/alsa_library.h"
+
 namespace tolbrix::testing {
 
 namespace fs = std::filesystem;
@@ -33,7 +35,7 @@ std::string captureConfig(const fs::path& wav) {
 }
 
 std::string reasonToSkipWithoutSoundLibrary() {
-  constexpr const char* kLibrary = "libasound.so.2";
+  constexpr const char* kLibrary = sound::kAlsaLibraryName;
   if (std::getenv("TOLBRIX_REQUIRE_ALSA") != nullptr) return {};
   if (void* library = ::dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL)) {
     ::dlclose(library);

@@ -201,15 +201,18 @@ ProcessResult runBinary(const std::string& path, const std::vector<std::string>&
   }
   std::thread errThread(drain, errReader.get(), std::ref(result.err), started, nullptr);
   const auto patience = std::chrono::duration_cast<std::chrono::milliseconds>(options.patience);
-  if (::WaitForSingleObject(process.hProcess, static_cast<DWORD>(patience.count())) !=
-      WAIT_OBJECT_0) {
+  const bool exited = ::WaitForSingleObject(process.hProcess,
+                                            static_cast<DWORD>(patience.count())) == WAIT_OBJECT_0;
+  if (!exited) {
     ::TerminateProcess(process.hProcess, 1);
     ::WaitForSingleObject(process.hProcess, INFINITE);
   }
   result.elapsed = Clock::now() - started;
   DWORD code = 0;
-  ::GetExitCodeProcess(process.hProcess, &code);
-  result.exitCode = static_cast<int>(code);
+  // A run ended for taking too long did not exit: its code stays -1, as on Linux.
+  if (exited && ::GetExitCodeProcess(process.hProcess, &code) != 0) {
+    result.exitCode = static_cast<int>(code);
+  }
   ::CloseHandle(process.hProcess);
   if (outThread.joinable()) outThread.join();
   errThread.join();
