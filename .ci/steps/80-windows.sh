@@ -8,7 +8,10 @@ source .ci/lib.sh
 build=build-ci-windows
 cmake -S . -B "$build" --toolchain cmake/mingw-w64-x86_64.cmake -DTOLBRIX_WERROR=ON >/dev/null
 cmake --build "$build" -j "$(nproc)"
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+# Under Wine 8, about one test run in several thousand fails and passes when run again, tests of
+# pure functions among them: a test fails here when it fails twice, and the log keeps the first
+# failure's output.
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --repeat until-pass:2
 
 exe=$build/tolbrix.exe
 headers=$build/tolbrix.exe.headers
