@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "sound/alsa_library.h"
+#include "sound/alsa_library_linux.h"
 #include "sound/tone_output.h"
 #include "testing/fakes.h"
 

@@ -1,0 +1,159 @@
+#include "platform/user_terminal_win32.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "testing/fakes.h"
+
+namespace tolbrix::platform {
+namespace {
+
+// A console that records what it is told and gives the input the test scripted. What the user
+// does shows in `script`: a record to read, or a Ctrl event for the handler, in order.
+struct Act {
+  enum class Kind { keyDown, keyUp, focus, ctrl } kind;
+  DWORD ctrlEvent = 0;
+};
+
+struct FakeConsole {
+  bool hasConsole = true;
+  DWORD mode = ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT | 0x80;
+  std::deque<Act> script;
+  std::vector<std::string> calls;
+  PHANDLER_ROUTINE handler = nullptr;
+  BOOL lastHandlerAnswer = FALSE;
+};
+FakeConsole console;
+
+const HANDLE kInput = reinterpret_cast<HANDLE>(std::intptr_t{8});
+const HANDLE kOutput = reinterpret_cast<HANDLE>(std::intptr_t{12});
+
+BOOL WINAPI getMode(HANDLE /*handle*/, LPDWORD mode) {
+  if (!console.hasConsole) return FALSE;
+  *mode = console.mode;
+  return TRUE;
+}
+BOOL WINAPI setMode(HANDLE /*handle*/, DWORD mode) {
+  console.calls.push_back("mode " + std::to_string(mode));
+  console.mode = mode;
+  return TRUE;
+}
+BOOL WINAPI flushInput(HANDLE /*handle*/) {
+  console.calls.emplace_back("flush");
+  return TRUE;
+}
+// Plays the next act: a Ctrl event goes to the handler, as the console's thread would send it.
+DWORD WINAPI waitForAny(DWORD /*count*/, const HANDLE* handles, BOOL /*all*/, DWORD /*ms*/) {
+  if (console.script.empty()) return WAIT_FAILED;
+  if (console.script.front().kind == Act::Kind::ctrl) {
+    const DWORD event = console.script.front().ctrlEvent;
+    console.script.pop_front();
+    console.calls.push_back("ctrl " + std::to_string(event));
+    console.lastHandlerAnswer = console.handler(event);
+    return ::WaitForSingleObject(handles[1], 0) == WAIT_OBJECT_0 ? WAIT_OBJECT_0 + 1 : WAIT_FAILED;
+  }
+  return WAIT_OBJECT_0;
+}
+BOOL WINAPI readInput(HANDLE /*handle*/, PINPUT_RECORD record, DWORD /*length*/, LPDWORD read) {
+  const Act act = console.script.front();
+  console.script.pop_front();
+  *record = {};
+  record->EventType = act.kind == Act::Kind::focus ? FOCUS_EVENT : KEY_EVENT;
+  record->Event.KeyEvent.bKeyDown = act.kind == Act::Kind::keyDown ? TRUE : FALSE;
+  console.calls.emplace_back(act.kind == Act::Kind::keyDown ? "read key down" : "read other");
+  *read = 1;
+  return TRUE;
+}
+BOOL WINAPI setCtrlHandler(PHANDLER_ROUTINE handler, BOOL add) {
+  console.calls.emplace_back(add ? "handler on" : "handler off");
+  console.handler = add ? handler : nullptr;
+  return TRUE;
+}
+
+const ConsoleCalls kFakeConsole{&getMode,    &setMode,   &flushInput,
+                                &waitForAny, &readInput, &setCtrlHandler};
+
+const DWORD kFound = ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT | 0x80;
+const std::string kWaitMode = "mode " + std::to_string(0x80);
+const std::string kFoundMode = "mode " + std::to_string(kFound);
+
+class UserTerminalTest : public ::testing::Test {
+ protected:
+  void SetUp() override { console = {}; }
+
+  testing::FakeClock clock;
+  UserTerminal terminal{kInput, kOutput, clock, kFakeConsole};
+};
+
+TEST_F(UserTerminalTest, EndsAtTheFirstKeyPressedAndPutsTheModeBack) {
+  console.script = {
+      {Act::Kind::focus}, {Act::Kind::keyUp}, {Act::Kind::keyDown}, {Act::Kind::keyDown}};
+  terminal.awaitKey();
+  const std::vector<std::string> expected{"handler on", kWaitMode,       "flush",    "read other",
+                                          "read other", "read key down", kFoundMode, "handler off"};
+  EXPECT_EQ(console.calls, expected);
+  EXPECT_EQ(console.mode, kFound);
+  EXPECT_EQ(console.script.size(), 1U) << "read past the key";
+}
+
+// Keys typed before the prompt are thrown away after the pause, not before it.
+TEST_F(UserTerminalTest, DiscardsTheKeysTypedSoFarAfterThePause) {
+  console.script = {{Act::Kind::keyDown}};
+  terminal.awaitKey();
+  ASSERT_EQ(clock.sleeps().size(), 1U);
+  EXPECT_EQ(clock.sleeps()[0] - std::chrono::seconds(1000), UserTerminal::kPause);
+  const auto flush = std::find(console.calls.begin(), console.calls.end(), "flush");
+  const auto waitMode = std::find(console.calls.begin(), console.calls.end(), kWaitMode);
+  EXPECT_LT(waitMode, flush) << "keys typed in the pause would be echoed first";
+}
+
+struct CtrlCase {
+  const char* name;
+  DWORD event;
+  BOOL handled;  // the handler's answer: TRUE keeps the process, FALSE lets it end
+  friend void PrintTo(const CtrlCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class CtrlEventTest : public UserTerminalTest, public ::testing::WithParamInterface<CtrlCase> {};
+
+// Ctrl-C and Ctrl-Break reach the handler rather than the input; they end the wait as a key
+// does. Closing the window ends the process, as Windows does, with the mode put back first.
+TEST_P(CtrlEventTest, PutsTheModeBack) {
+  console.script = {{Act::Kind::ctrl, GetParam().event}, {Act::Kind::keyDown}};
+  terminal.awaitKey();
+  EXPECT_EQ(console.lastHandlerAnswer, GetParam().handled);
+  const std::string ctrl = "ctrl " + std::to_string(GetParam().event);
+  const auto handled = std::find(console.calls.begin(), console.calls.end(), ctrl);
+  ASSERT_NE(handled, console.calls.end());
+  EXPECT_EQ(*(handled + 1), kFoundMode) << "the mode is not back when the handler returns";
+  EXPECT_EQ(console.mode, kFound);
+  EXPECT_EQ(std::count(console.calls.begin(), console.calls.end(), kFoundMode), 1)
+      << "put back twice";
+}
+
+INSTANTIATE_TEST_SUITE_P(Events, CtrlEventTest,
+                         ::testing::Values(CtrlCase{"CtrlC", CTRL_C_EVENT, TRUE},
+                                           CtrlCase{"CtrlBreak", CTRL_BREAK_EVENT, TRUE},
+                                           CtrlCase{"WindowClosing", CTRL_CLOSE_EVENT, FALSE}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(UserTerminalTest, WithoutAConsoleThereIsNoWait) {
+  console.hasConsole = false;
+  EXPECT_FALSE(terminal.inputIsTerminal());
+  EXPECT_FALSE(terminal.outputIsTerminal());
+  terminal.awaitKey();
+  EXPECT_TRUE(console.calls.empty());
+  EXPECT_TRUE(clock.sleeps().empty());
+}
+
+TEST_F(UserTerminalTest, AConsoleIsATerminal) {
+  EXPECT_TRUE(terminal.inputIsTerminal());
+  EXPECT_TRUE(terminal.outputIsTerminal());
+}
+
+}  // namespace
+}  // namespace tolbrix::platform

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "sound/alsa_library_linux.h"
+#include "sound/tone_output.h"
+
+namespace tolbrix::sound {
+
+// Tones as a square wave on the default playback device, mono 16-bit, written as each is handed
+// over: the device's buffer holds them all with their lead-in, and keeps the time. No call waits
+// on the device but a bounded poll; one that takes nothing is waited for until the player gives up.
+class AlsaOutput final : public ToneOutput {
+ public:
+  // Null when the device cannot be opened or does not take the format.
+  [[nodiscard]] static AlsaPcm* openDefault(const AlsaLibrary& library);
+
+  AlsaOutput(const AlsaLibrary& library, AlsaPcm* pcm) : library_(library), pcm_(pcm) {}
+  ~AlsaOutput() override;
+
+  void play(const ScheduledTone& tone, CancellableSleep& sleep) override;
+  void finish(Time deadline, CancellableSleep& sleep) override;
+  void silence() override;
+
+  static constexpr unsigned kRate = 48000;
+  static constexpr unsigned kLatencyMicroseconds = 500'000;  // both tones (0.33 s) and a lead-in
+
+ private:
+  const AlsaLibrary& library_;
+  AlsaPcm* pcm_;
+  bool startsFresh_ = true;  // the next tone follows silence, not another tone
+  bool failed_ = false;
+};
+
+}  // namespace tolbrix::sound

@@ -1,0 +1,95 @@
+#include "sound/alsa_output_linux.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <vector>
+
+#include "sound/square_wave.h"
+#include "sound/tone_queue.h"
+#include "testing/fake_sound.h"
+#include "testing/fakes.h"
+
+namespace tolbrix::sound {
+namespace {
+
+using std::chrono::milliseconds;
+using testing::fakeAlsaDevice;
+using testing::scheduledTone;
+
+// What the device should get for a tone of `count` samples.
+std::vector<std::int16_t> wave(std::int16_t frequency, std::int64_t count) {
+  return testing::squareWave(frequency, AlsaOutput::kRate, count);
+}
+
+class AlsaOutputTest : public ::testing::Test {
+ protected:
+  AlsaOutputTest() { fakeAlsaDevice() = {}; }
+
+  testing::FakeClock clock;
+  std::atomic<bool> dropped = false;
+  CancellableSleep sleep{clock, dropped};
+  AlsaLibrary library = testing::fakeAlsaLibrary();
+};
+
+TEST_F(AlsaOutputTest, TheFirstToneWaitsOutItsLeadInThenTheTonesFollowWithoutAGap) {
+  AlsaPcm* pcm = AlsaOutput::openDefault(library);
+  ASSERT_NE(pcm, nullptr);
+  AlsaOutput output(library, pcm);
+  const ScheduledTone high = scheduledTone(1000, 2, clock.now() + milliseconds(30));
+  output.play(high, sleep);
+  output.play(scheduledTone(500, 4, high.end), sleep);
+
+  EXPECT_EQ(fakeAlsaDevice().samples, testing::badDateSamplesAfter30Milliseconds());
+  EXPECT_EQ(fakeAlsaDevice().calls, (std::vector<std::string>{"open", "start"}));
+}
+
+TEST_F(AlsaOutputTest, TheLeadInIsAtMostOneTickAndNothingForALateTone) {
+  AlsaOutput output(library, AlsaOutput::openDefault(library));
+  output.play(scheduledTone(1000, 1, clock.now() + std::chrono::seconds(3)), sleep);
+  const auto tickSamples = toneSampleCount(1, AlsaOutput::kRate);
+  std::vector<std::int16_t> expected(2637, 0);  // one tick, 54,945 us, at 48 kHz
+  const std::vector<std::int16_t> high = wave(1000, tickSamples);
+  expected.insert(expected.end(), high.begin(), high.end());
+  EXPECT_EQ(fakeAlsaDevice().samples, expected);
+
+  fakeAlsaDevice().samples.clear();
+  output.silence();
+  output.play(scheduledTone(500, 1, clock.now() - milliseconds(5)), sleep);
+  EXPECT_EQ(fakeAlsaDevice().samples, wave(500, tickSamples));
+}
+
+TEST_F(AlsaOutputTest, ADeviceThatTakesLittleAtATimeStillGetsEverySample) {
+  fakeAlsaDevice().framesPerWrite = 97;
+  AlsaOutput output(library, AlsaOutput::openDefault(library));
+  output.play(scheduledTone(1000, 2, clock.now()), sleep);
+  EXPECT_EQ(fakeAlsaDevice().samples, wave(1000, 5275));
+}
+
+// A device that grants less buffer than the tones need says EAGAIN when it is full: the output
+// waits for room and loses nothing.
+TEST_F(AlsaOutputTest, ADeviceWithLessBufferThanTheTonesStillGetsEverySample) {
+  fakeAlsaDevice().bufferFrames = 1000;
+  AlsaOutput output(library, AlsaOutput::openDefault(library));
+  output.play(scheduledTone(1000, 2, clock.now()), sleep);
+  EXPECT_EQ(fakeAlsaDevice().samples, wave(1000, 5275));
+}
+
+TEST_F(AlsaOutputTest, FinishWaitsForTheDeviceButNotPastTheDeadline) {
+  AlsaOutput output(library, AlsaOutput::openDefault(library));
+  output.play(scheduledTone(1000, 2, clock.now()), sleep);
+  fakeAlsaDevice().queued = 48000;  // a device that never plays what it holds
+  const Time deadline = clock.now() + milliseconds(400);
+  output.finish(deadline, sleep);
+  EXPECT_EQ(clock.now(), deadline);
+  EXPECT_EQ(fakeAlsaDevice().calls.back(), "drain");
+}
+
+TEST_F(AlsaOutputTest, ADeviceThatCannotBeOpenedGivesNoOutput) {
+  fakeAlsaDevice().openFails = true;
+  EXPECT_EQ(AlsaOutput::openDefault(library), nullptr);
+}
+
+}  // namespace
+}  // namespace tolbrix::sound

@@ -1,0 +1,116 @@
+#include "sound/machine_outputs_linux.h"
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "sound/switched_output.h"
+#include "testing/fakes.h"
+#include "testing/posix/sound_setup.h"
+
+namespace tolbrix::sound {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readAll(int fd) {
+  std::string bytes;
+  std::array<char, 256> buffer{};
+  ssize_t got = 0;
+  while ((got = ::read(fd, buffer.data(), buffer.size())) > 0) {
+    bytes.append(buffer.data(), static_cast<std::size_t>(got));
+  }
+  return bytes;
+}
+
+TEST(TerminalBellTest, RingsOnceAtTheStartOfEachToneButNotForAPause) {
+  std::array<int, 2> ends{};
+  ASSERT_EQ(::pipe2(ends.data(), O_CLOEXEC), 0);
+  {
+    SwitchedOutput output(ends[1], &ringBell);
+    testing::FakeClock clock;
+    std::atomic<bool> dropped = false;
+    CancellableSleep sleep(clock, dropped);
+    const Time now = clock.now();
+    const Time tick = std::chrono::milliseconds(55);
+    output.play({1000, 1.0F, now, now + tick}, sleep);
+    output.play({0, 1.0F, now + tick, now + 2 * tick}, sleep);
+    output.play({500, 1.0F, now + 2 * tick, now + 3 * tick}, sleep);
+    output.finish(now + std::chrono::seconds(5), sleep);
+  }
+  ::close(ends[1]);
+  EXPECT_EQ(readAll(ends[0]), "\a\a");
+  ::close(ends[0]);
+}
+
+TEST(TerminalBellTest, ATerminalThatTakesNothingDoesNotHoldTheRingBack) {
+  std::array<int, 2> ends{};
+  ASSERT_EQ(::pipe2(ends.data(), O_CLOEXEC | O_NONBLOCK), 0);
+  const std::string full(4096, 'x');
+  while (::write(ends[1], full.data(), full.size()) > 0) {
+  }
+  ringBell(ends[1], 1000);  // returns rather than waits for room
+  ::close(ends[0]);
+  ::close(ends[1]);
+}
+
+TEST(TerminalBellTest, WithoutAControllingTerminalThereIsNoBell) {
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::setsid();  // a new session has no controlling terminal
+    ::_exit(openTerminalBell() < 0 ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// The sound library costs several times a whole run to load, so it is loaded only where ALSA's
+// configuration could lead to a device: here a root folder that holds that configuration or not,
+// and a stand-in library that opens nothing, whose loading the test can see.
+class AlsaLoadingTest : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    ::unsetenv("ALSA_CONFIG_PATH");
+    ::unsetenv("ALSA_CONFIG_DIR");
+    fs::create_directories(root_ / "etc");
+    if (GetParam()) std::ofstream(root_ / "etc/asound.conf") << "pcm.!default null\n";
+    // A copy of its own, which no other test of this process can have loaded.
+    fs::copy_file(TOLBRIX_ALSA_STUB, library_);
+  }
+
+  tolbrix::testing::ScratchFolder scratch_;
+  fs::path root_ = scratch_.path();
+  std::string library_ = (root_ / (GetParam() ? "configured.so" : "unconfigured.so")).string();
+};
+
+TEST_P(AlsaLoadingTest, LoadsTheLibraryOnlyWhereItsConfigurationIs) {
+  ASSERT_EQ(::dlopen(library_.c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr);
+  {
+    MachineOutputs outputs(library_.c_str(), root_.c_str());
+    const std::atomic<bool> cancelled = true;  // no other output: only ALSA is looked at
+    outputs.mayOpen();
+    EXPECT_EQ(outputs.open(cancelled), nullptr) << "the stand-in opens nothing";
+  }
+  void* loaded = ::dlopen(library_.c_str(), RTLD_NOW | RTLD_NOLOAD);
+  EXPECT_EQ(loaded != nullptr, GetParam());
+  if (loaded != nullptr) ::dlclose(loaded);
+}
+
+INSTANTIATE_TEST_SUITE_P(Configurations, AlsaLoadingTest, ::testing::Bool(), [](const auto& param) {
+  return param.param ? "Configured" : "NothingConfigured";
+});
+
+}  // namespace
+}  // namespace tolbrix::sound

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <optional>
+
+#include "sound/tone_output.h"
+#include "sound/wave_output_win32.h"
+
+namespace tolbrix::sound {
+
+// Tones through Beep: each sounds for its length as it starts, and a pause is waited out. Beep
+// takes the whole tone's time, so a drop shows only at the next tone.
+class BeepOutput final : public ToneOutput {
+ public:
+  // Beep, or a test's stand-in.
+  using BeepCall = BOOL(WINAPI*)(DWORD frequency, DWORD milliseconds);
+
+  explicit BeepOutput(BeepCall beep = nullptr) : beep_(beep != nullptr ? beep : &::Beep) {}
+
+  void play(const ScheduledTone& tone, CancellableSleep& sleep) override;
+  // Beep has sounded each tone to its end by the time it returns.
+  void finish(Time /*deadline*/, CancellableSleep& /*sleep*/) override {}
+  void silence() override {}
+
+ private:
+  BeepCall beep_;
+};
+
+// The outputs of a Windows machine, tried in this order when the first tone is requested: the
+// default wave output device, with winmm.dll loaded only then, and Beep. The one that opens is
+// built in place.
+class MachineOutputs final : public OutputOpener {
+ public:
+  ~MachineOutputs() override { close(); }
+
+  // Beep is always there.
+  bool mayOpen() override { return true; }
+  ToneOutput* open(const std::atomic<bool>& cancelled) override;
+  void close() override;
+
+ private:
+  std::optional<WaveLibrary> library_;  // stays loaded once loaded
+  std::optional<WaveOutput> wave_;
+  std::optional<BeepOutput> beep_;
+};
+
+}  // namespace tolbrix::sound

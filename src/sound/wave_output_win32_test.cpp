@@ -1,0 +1,192 @@
+#include "sound/wave_output_win32.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "sound/tone_queue.h"
+#include "testing/fake_sound.h"
+#include "testing/fakes.h"
+
+namespace tolbrix::sound {
+namespace {
+
+using std::chrono::milliseconds;
+using testing::scheduledTone;
+
+// One fake wave device: it keeps every sample handed to it, and plays a chunk (marks it done)
+// only when the test says so, or at once.
+struct FakeWaveDevice {
+  std::vector<std::int16_t> samples;
+  std::vector<std::string> calls;
+  std::vector<LPWAVEHDR> queued;
+  bool playsAtOnce = true;
+  bool openFails = false;
+};
+FakeWaveDevice device;
+const HWAVEOUT kDevice = reinterpret_cast<HWAVEOUT>(std::intptr_t{16});
+
+MMRESULT WINAPI open(LPHWAVEOUT out, UINT /*id*/, LPCWAVEFORMATEX format, DWORD_PTR, DWORD_PTR,
+                     DWORD /*flags*/) {
+  device.calls.push_back("open " + std::to_string(format->nSamplesPerSec) + " " +
+                         std::to_string(format->nChannels) + " " +
+                         std::to_string(format->wBitsPerSample));
+  if (device.openFails) return MMSYSERR_NODRIVER;
+  *out = kDevice;
+  return MMSYSERR_NOERROR;
+}
+MMRESULT WINAPI prepare(HWAVEOUT, LPWAVEHDR header, UINT) {
+  header->dwFlags |= WHDR_PREPARED;
+  return MMSYSERR_NOERROR;
+}
+MMRESULT WINAPI write(HWAVEOUT, LPWAVEHDR header, UINT) {
+  const auto* first = reinterpret_cast<const std::int16_t*>(header->lpData);
+  device.samples.insert(device.samples.end(), first, first + header->dwBufferLength / 2);
+  if (device.playsAtOnce) {
+    header->dwFlags |= WHDR_DONE;
+  } else {
+    device.queued.push_back(header);
+  }
+  return MMSYSERR_NOERROR;
+}
+MMRESULT WINAPI unprepare(HWAVEOUT, LPWAVEHDR header, UINT) {
+  if ((header->dwFlags & WHDR_DONE) == 0) return WAVERR_STILLPLAYING;
+  header->dwFlags &= ~static_cast<DWORD>(WHDR_PREPARED);
+  return MMSYSERR_NOERROR;
+}
+MMRESULT WINAPI reset(HWAVEOUT) {
+  device.calls.emplace_back("reset");
+  for (LPWAVEHDR header : device.queued) header->dwFlags |= WHDR_DONE;
+  device.queued.clear();
+  return MMSYSERR_NOERROR;
+}
+MMRESULT WINAPI close(HWAVEOUT) {
+  device.calls.emplace_back("close");
+  return MMSYSERR_NOERROR;
+}
+
+const WaveLibrary kFakeLibrary{&open, &prepare, &write, &unprepare, &reset, &close};
+
+class WaveOutputTest : public ::testing::Test {
+ protected:
+  WaveOutputTest() { device = {}; }
+
+  testing::FakeClock clock;
+  std::atomic<bool> dropped = false;
+  CancellableSleep sleep{clock, dropped};
+};
+
+// The same samples as the Linux output: the lead-in to the tick, then the tones back to back.
+TEST_F(WaveOutputTest, TheFirstToneWaitsOutItsLeadInThenTheTonesFollowWithoutAGap) {
+  const HWAVEOUT opened = WaveOutput::openDefault(kFakeLibrary);
+  ASSERT_EQ(opened, kDevice);
+  {
+    WaveOutput output(kFakeLibrary, opened);
+    const ScheduledTone high = scheduledTone(1000, 2, clock.now() + milliseconds(30));
+    output.play(high, sleep);
+    output.play(scheduledTone(500, 4, high.end), sleep);
+    output.finish(high.end + std::chrono::seconds(1), sleep);
+  }
+  EXPECT_EQ(device.samples, testing::badDateSamplesAfter30Milliseconds());
+  EXPECT_EQ(device.calls, (std::vector<std::string>{"open 48000 1 16", "reset", "close"}));
+}
+
+// A device that plays nothing yet holds every chunk: the output waits for room, and finish
+// gives up at the deadline, taking the chunks back.
+TEST_F(WaveOutputTest, FinishWaitsForTheDeviceButNotPastTheDeadline) {
+  device.playsAtOnce = false;
+  WaveOutput output(kFakeLibrary, WaveOutput::openDefault(kFakeLibrary));
+  output.play(scheduledTone(1000, 2, clock.now()), sleep);
+  const Time deadline = clock.now() + milliseconds(400);
+  output.finish(deadline, sleep);
+  EXPECT_EQ(clock.now(), deadline);
+  EXPECT_EQ(device.calls.back(), "reset");
+}
+
+// A clock on which the tones are dropped during the first wait.
+class DroppingClock final : public platform::Clock {
+ public:
+  explicit DroppingClock(std::atomic<bool>& dropped) : dropped_(dropped) {}
+  Time now() override { return now_; }
+  void sleepUntil(Time when) override {
+    now_ = std::max(now_, when);
+    dropped_ = true;
+  }
+
+ private:
+  std::atomic<bool>& dropped_;
+  Time now_{};
+};
+
+// A tone that ends as the device holds every chunk, the next one to fill included.
+struct FullDeviceCase {
+  const char* name;
+  float ticks;
+  bool droppedAtTheFirstWait;
+  friend void PrintTo(const FullDeviceCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class WaveOutputFullDeviceTest : public WaveOutputTest,
+                                 public ::testing::WithParamInterface<FullDeviceCase> {};
+
+TEST_P(WaveOutputFullDeviceTest, HandsNoChunkTwice) {
+  device.playsAtOnce = false;
+  DroppingClock dropping(dropped);
+  CancellableSleep droppingSleep{dropping, dropped};
+  WaveOutput output(kFakeLibrary, WaveOutput::openDefault(kFakeLibrary));
+  const ScheduledTone played = scheduledTone(1000, GetParam().ticks, clock.now());
+  output.play(played, GetParam().droppedAtTheFirstWait ? droppingSleep : sleep);
+  const std::set<LPWAVEHDR> distinct(device.queued.begin(), device.queued.end());
+  EXPECT_EQ(distinct.size(), 8U) << "every chunk is with the device";
+  EXPECT_EQ(device.queued.size(), distinct.size()) << "a chunk the device held was handed again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Tones, WaveOutputFullDeviceTest,
+                         ::testing::Values(
+                             // 32768 samples: the eight chunks of 4096, to the sample.
+                             FullDeviceCase{"FillingTheLastChunk", 32768 * 18.2F / 48000, false},
+                             FullDeviceCase{"DroppedWhileWaitingForRoom", 200, true}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(WaveOutputTest, ADeviceThatCannotBeOpenedGivesNoOutput) {
+  device.openFails = true;
+  EXPECT_EQ(WaveOutput::openDefault(kFakeLibrary), nullptr);
+}
+
+// A library lacking any one function is not used.
+std::string missing;
+int anyFunction = 0;
+FARPROC WINAPI lookup(HMODULE /*library*/, LPCSTR name) {
+  return name == missing ? nullptr : reinterpret_cast<FARPROC>(&anyFunction);
+}
+
+class MissingWaveFunctionTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(MissingWaveFunctionTest, ALibraryLackingItIsNotUsed) {
+  missing = GetParam();
+  EXPECT_FALSE(bindWaveLibrary(nullptr, &lookup).has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(Functions, MissingWaveFunctionTest,
+                         ::testing::Values("waveOutOpen", "waveOutPrepareHeader", "waveOutWrite",
+                                           "waveOutUnprepareHeader", "waveOutReset",
+                                           "waveOutClose"),
+                         [](const auto& param) { return param.param; });
+
+TEST(BindWaveLibraryTest, ALibraryWithEveryFunctionIsUsed) {
+  missing.clear();
+  EXPECT_TRUE(bindWaveLibrary(nullptr, &lookup).has_value());
+}
+
+TEST(LoadWaveLibraryTest, TheSystemsWaveLibraryHasEveryFunction) {
+  EXPECT_TRUE(loadWaveLibrary().has_value());
+}
+
+}  // namespace
+}  // namespace tolbrix::sound
