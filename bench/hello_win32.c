@@ -1,6 +1,6 @@
-/* The yardstick of bench/run --windows: the cheapest Windows program that writes what tolbrix
-   writes for a good date, the same way (WriteFile on standard output), built by the same
-   compiler with the same flags. */
+/* The yardstick of bench/run --windows: a plain C console program that writes what tolbrix writes
+   for a good date, the same way (WriteFile on standard output). bench/run builds it with
+   `x86_64-w64-mingw32-gcc -O2` alone, so that it pays for none of tolbrix.exe's own choices. */
 #include <windows.h>
 
 int main(void) {

@@ -1,7 +1,8 @@
 # The Windows build, cross-built with mingw-w64 and tested under Wine, as the README's "On
-# Windows" section gives it: every test passes; tolbrix.exe is hardened as a Windows program is
-# and imports Windows' own DLLs alone (no winmm: it is loaded only for a tone); the zip holds it,
-# the README and the licence; and it answers a large random file exactly as the Linux build does.
+# Windows" section gives it: every test passes; tolbrix.exe is hardened as a Windows program is,
+# with a stack protector of its own, and imports KERNEL32 and msvcrt alone (no winmm: it is loaded
+# only for a tone; no ADVAPI32: the canary is seeded from KERNEL32); the zip holds it, the README
+# and the licence; and it answers a large random file exactly as the Linux build does.
 # packages: cmake g++ g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest wine wine64
 set -euo pipefail
 source .ci/lib.sh
@@ -16,18 +17,37 @@ ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --repeat until-pass:
 exe=$build/tolbrix.exe
 headers=$build/tolbrix.exe.headers
 x86_64-w64-mingw32-objdump -p "$exe" >"$headers"
-mapfile -t imports < <(sed -n 's/^[[:space:]]*DLL Name: //p' "$headers")
+mapfile -t imports < <(sed -n 's/^[[:space:]]*DLL Name: //p' "$headers" | sort -f)
 echo "imports: ${imports[*]}"
-check "imports only Windows' own DLLs" \
-  bash -c "! sed -n 's/^[[:space:]]*DLL Name: //p' '$headers' | grep -viE '^(KERNEL32|msvcrt|ADVAPI32)\.dll$'"
+check "imports exactly KERNEL32 and msvcrt (no ADVAPI32)" \
+  test "${imports[*],,}" = "kernel32.dll msvcrt.dll"
 check "does not import winmm" bash -c "! grep -qi 'DLL Name: winmm' '$headers'"
 check "relocatable anywhere (DYNAMIC_BASE)" grep -qE '^[[:space:]]+DYNAMIC_BASE$' "$headers"
 check "data not executable (NX_COMPAT)" grep -qE '^[[:space:]]+NX_COMPAT$' "$headers"
 check "64-bit address space randomised (HIGH_ENTROPY_VA)" \
   grep -qE '^[[:space:]]+HIGH_ENTROPY_VA$' "$headers"
 check "a console program" grep -qE '^Subsystem[[:space:]]+00000003' "$headers"
-check "stack protector (__stack_chk_fail)" \
-  bash -c "x86_64-w64-mingw32-nm '$exe' | grep -q __stack_chk_fail"
+symbols=$build/tolbrix.exe.symbols
+x86_64-w64-mingw32-nm "$exe" >"$symbols"
+x86_64-w64-mingw32-objdump -d "$exe" >"$build/tolbrix.exe.code"
+check "stack protector: protected functions call __stack_chk_fail" \
+  grep -qE 'call +[0-9a-f]+ <__stack_chk_fail>' "$build/tolbrix.exe.code"
+# libssp's guard, failure and seeding are one object, which alone defines __stack_chk_fail_local.
+check "stack protector: the guard and failure are the program's own, not libssp's" \
+  bash -c "grep -qE ' T __stack_chk_fail$' '$symbols' && ! grep -q __stack_chk_fail_local '$symbols'"
+check "stack protector: the failure ends the process by fail-fast (int 0x29)" \
+  grep -qE 'int +\$0x29' "$build/tolbrix.exe.code"
+# The seeding is the first TLS callback, the slot right after __xl_a: the loader calls it before
+# the entry point, so before the C runtime's start-up and every constructor.
+xl_a=$(awk '$3 == "__xl_a" {print $1}' "$symbols")
+seeding=$(awk '$3 == "tolbrix_stack_guard_seeding" {print $1}' "$symbols")
+check "stack protector: the canary's seeding is the first TLS callback" \
+  test -n "$xl_a" -a -n "$seeding" -a "$((16#${seeding:-0} - 16#${xl_a:-0}))" = 8
+# Tests of a program built as tolbrix.exe is, with the same guard, under Wine.
+check "stack protector: an overrun in a protected function ends the process with 0xC0000409" \
+  ctest --test-dir "$build" -R '^Copies/StackGuardCopyTest\.' --no-tests=error
+check "stack protector: one canary, seeded before start-up, another in every run" \
+  ctest --test-dir "$build" -R '^StackGuardTest\.' --no-tests=error
 
 echo "--- the answers of the Linux build"
 build_package

@@ -25,4 +25,11 @@ StreamWriter::StreamWriter(int stream, std::span<char> buffer, WriteFileCall wri
       handle_(::GetStdHandle(stream == 2 ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE)),
       write_(write != nullptr ? write : &::WriteFile) {}
 
+// The standard handles are the process's: nothing to close, and nothing reported only then. Out
+// of line, as the class's key function: its virtual table is then made here alone, not also in
+// each test built with RTTI, which link-time optimisation would find differs from this one.
+int StreamWriter::closeStream(bool /*wrote*/) {
+  return 0;
+}
+
 }  // namespace tolbrix::platform

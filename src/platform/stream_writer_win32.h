@@ -28,8 +28,7 @@ class StreamWriter final : public BufferedOutput {
 
  private:
   int handOver(std::string_view bytes) override { return writeAll(handle_, bytes, write_); }
-  // The standard handles are the process's: nothing to close, and nothing reported only then.
-  int closeStream(bool /*wrote*/) override { return 0; }
+  int closeStream(bool wrote) override;
 
   HANDLE handle_;
   WriteFileCall write_;
