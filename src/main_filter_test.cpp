@@ -320,14 +320,16 @@ TEST(OtherOptionsTest, EveryOptionOfTheHelpIsInTheManual) {
   }
 }
 
-// The README.txt of the Windows zip, which the help names there, has every option too.
+// The README.txt of the Windows zip, which the help names there, lists every option too.
 TEST(OtherOptionsTest, EveryOptionIsInTheWindowsReadme) {
   std::ifstream file(TOLBRIX_WINDOWS_README);
   const std::string readme{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  ASSERT_FALSE(readme.empty());
+  const std::size_t options = readme.find("\nOptions\n");
+  ASSERT_NE(options, std::string::npos);
+  const std::string section = readme.substr(options, readme.find("\n\n\n", options) - options);
   for (const char* option :
-       {"/?, --help", "--version", "-f FILE, --file FILE, --file=FILE", "--gregorian"}) {
-    EXPECT_NE(readme.find(option), std::string::npos) << option;
+       {"/?, --help ", "--version ", "-f FILE, --file FILE, --file=FILE\n", "--gregorian "}) {
+    EXPECT_NE(section.find(std::string("\n  ") + option), std::string::npos) << option;
   }
 }
 

@@ -9,7 +9,10 @@
 # CASE is Appended (-f F >>F), StandardInputAppended (-f - <F >>F) or ReadAndWritten (-f F 1<>F).
 # TOLBRIX_BINARY, when set, names the program instead, as for the other tests of the binary.
 set -eu
-run=$1 prefix=$2 exe=${TOLBRIX_BINARY:-$3} case=$4
+# Absolute: the runs below start in a folder of their own.
+absolute() { echo "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"; }
+mkdir -p "$2"
+run=$(absolute "$1") prefix=$(absolute "$2") exe=$(absolute "${TOLBRIX_BINARY:-$3}") case=$4
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
 printf '12/25/1990\n13/01/1990\n' >"$folder/before"
