@@ -50,6 +50,9 @@ INSTANTIATE_TEST_SUITE_P(
         EndToEndCase{"LowerCaseExponent", {"1e1/5/1990"}, "\r\nA pleasant Friday\r\n"},
         EndToEndCase{"ZerosAfterThePoint", {"0.05E2/1/9"}, "\r\nA warm breezy Tuesday\r\n"},
         EndToEndCase{"WordsJoinedWithABlank", {"1", "2/5/1990"}, "\r\nA cold Wednesday\r\n"},
+        // Words as the system splits them: empty ones kept, a backslash before a quote kept.
+        EndToEndCase{"EmptyWordsKeepTheirBlanks", {"1/1/90", "", ""}, "\r\nA cold Thursday\r\n"},
+        EndToEndCase{"BackslashAndQuote", {"1\\\"/1/90"}, "\r\nA cold Thursday\r\n"},
         EndToEndCase{"NoArgument", {}, "\r\nIllegal date !.... specify MM/DD/YYYY\r\n\r\n"},
         EndToEndCase{
             "BadDate", {"13/01/1990"}, "\r\nIllegal date !.... specify MM/DD/YYYY\r\n\r\n"},
