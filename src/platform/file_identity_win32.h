@@ -27,7 +27,8 @@ struct FileIdentity {
 frame::OwnOutput sameFile(const FileIdentity& a, const FileIdentity& b);
 
 // The identities of two handles by the first query that answers for both: FileIdInfo (Windows 8
-// on; NTFS, ReFS), then GetFileInformationByHandle (FAT too). Nothing when neither does.
+// on), then GetFileInformationByHandle, which older systems and more file systems answer, but
+// Wine not for a descriptor a Unix shell handed over. Nothing when neither does.
 std::optional<std::pair<FileIdentity, FileIdentity>> identitiesOf(HANDLE a, HANDLE b);
 
 }  // namespace tolbrix::platform
