@@ -40,7 +40,9 @@ class BlockInput final : public tolbrix::frame::ByteInput {
     return static_cast<long>(count);
   }
   [[nodiscard]] bool mayWait() const override { return block_ % 2 == 0; }
-  [[nodiscard]] bool readsOwnOutput() const override { return false; }
+  [[nodiscard]] tolbrix::frame::OwnOutput readsOwnOutput() const override {
+    return tolbrix::frame::OwnOutput::no;
+  }
 
  private:
   std::string_view bytes_;

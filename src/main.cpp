@@ -30,7 +30,8 @@ int main(int argc, char** argv) {
   platform::UserTerminal terminal(0, 1, clock);
   frame::RunSystem system{output, errors, tones, tones, terminal};
   platform::FileInputs inputs;
-  const int code = static_cast<int>(frame::runCommandLine(words, system, inputs));
+  const int code =
+      static_cast<int>(frame::runCommandLine(words, system, inputs, platform::kConventions));
   // A sound thread stuck in the sound library must neither hold the run nor see it unwind.
   if (tones.abandoned()) std::_Exit(code);
   return code;

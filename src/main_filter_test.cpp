@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+// This platform's lines of the help, as CMake chooses.
+#include TOLBRIX_EXPECTED_HELP
 #include "testing/printable.h"
 #include "testing/run_binary.h"
 #include "testing/scratch_file.h"
@@ -96,6 +98,51 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"LongLineThenAGoodOne", std::string(100000, '1') + "\n12/25/1990\n",
                    kNotice + "\nA cold Tuesday\n"}),
     [](const auto& param) { return std::string(param.param.name); });
+
+// A name beyond ASCII opens the file it names: never a look-alike that an ANSI code page folds it
+// to (Ā to A), nor none (д to ?).
+struct FileNameCase {
+  const char* name;
+  std::string letters;
+  std::string lookAlike;
+  friend void PrintTo(const FileNameCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class FileNameTest : public ::testing::TestWithParam<FileNameCase> {};
+
+TEST_P(FileNameTest, OpensTheFileItNames) {
+  const std::string stem = ScratchFile::uniqueName() + "_";
+  const ScratchFile file("12/25/1990\n", stem + GetParam().letters + ".txt");
+  const ScratchFile lookAlike("01/01/2000\n", stem + GetParam().lookAlike + ".txt");
+  const ProcessResult run = runBinary(binaryUnderTest(), {"-f", file.path()});
+  EXPECT_EQ(run.out, "A cold Tuesday\n");
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.exitCode, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, FileNameTest,
+                         ::testing::Values(FileNameCase{"Macron", "Ā", "A"},
+                                           FileNameCase{"Stroke", "ł", "l"},
+                                           FileNameCase{"Cyrillic", "д", ""},
+                                           FileNameCase{"Kanji", "日本", ""},
+                                           FileNameCase{"BeyondThePlane", "😀", ""}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+// 300 characters from the current folder: beyond MAX_PATH on Windows, opened all the same.
+TEST(FilterLongPathTest, OpensAPathOf300Characters) {
+  const std::string top = ScratchFile::uniqueName();
+  std::string name = top + "/" + std::string(100, 'd') + "/" + std::string(100, 'e') + "/";
+  std::filesystem::create_directories(name);
+  name += std::string(300 - name.size(), 'f');
+  const ProcessResult run = [&] {
+    const ScratchFile file("12/25/1990\n", name);
+    return runBinary(binaryUnderTest(), {"-f", file.path()});
+  }();
+  std::error_code ignored;
+  std::filesystem::remove_all(top, ignored);
+  EXPECT_EQ(run.out, "A cold Tuesday\n");
+  EXPECT_EQ(run.err, "");
+}
 
 TEST(FilterOptionTest, TheGregorianRuleCountsByTheWallCalendar) {
   const ProcessResult run = filter({"--gregorian", "--file=-"}, "12/23/2026\n");
@@ -231,6 +278,7 @@ TEST(FilterStreamTest, AnswersEachLineBeforeTheNextArrives) {
 }
 
 // The help, word for word: a changed word is a change a reader sees, so it must be made here too.
+// Its lines of the platform's own come from testing/<platform>/expected_help.h.
 const std::string kHelp =
     "Usage: tolbrix [--gregorian] MM/DD/YYYY\n"
     "  or:  tolbrix [--gregorian] -f FILE\n"
@@ -243,14 +291,14 @@ const std::string kHelp =
     "  -f, --file=FILE  answer each line of FILE (- for standard input) with one line: the\n"
     "                   sentence, the notice, or the error report; no empty lines, no tones\n"
     "      --gregorian  count the days by the Gregorian calendar, in which every 400th year\n"
-    "                   is a leap year, instead of the program's own, in which none is\n"
-    "      --help       display this help and exit\n"
+    "                   is a leap year, instead of the program's own, in which none is\n" +
+    std::string(tolbrix::testing::kHelpOptionLine) +
     "      --version    output version information and exit\n"
     "\n"
     "Exit status: 0 after any date, also one that cannot be read; 2 when FILE cannot be read\n"
     "or the options are wrong; 255 when standard output cannot be written.\n"
-    "\n"
-    "Full documentation: man tolbrix\n";
+    "\n" +
+    tolbrix::testing::kDocumentationLine;
 
 TEST(OtherOptionsTest, HelpIsTheUsageWordForWord) {
   const ProcessResult run = runBinary(binaryUnderTest(), {"--help"});
@@ -269,6 +317,19 @@ TEST(OtherOptionsTest, EveryOptionOfTheHelpIsInTheManual) {
   for (const char* option :
        {"\\-f", "\\-\\-file", "\\-\\-gregorian", "\\-\\-help", "\\-\\-version"}) {
     EXPECT_NE(section.find(option), std::string::npos) << option;
+  }
+}
+
+// The README.txt of the Windows zip, which the help names there, lists every option too.
+TEST(OtherOptionsTest, EveryOptionIsInTheWindowsReadme) {
+  std::ifstream file(TOLBRIX_WINDOWS_README);
+  const std::string readme{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  const std::size_t options = readme.find("\nOptions\n");
+  ASSERT_NE(options, std::string::npos);
+  const std::string section = readme.substr(options, readme.find("\n\n\n", options) - options);
+  for (const char* option :
+       {"/?, --help ", "--version ", "-f FILE, --file FILE, --file=FILE\n", "--gregorian "}) {
+    EXPECT_NE(section.find(std::string("\n  ") + option), std::string::npos) << option;
   }
 }
 

@@ -1,5 +1,5 @@
 // The real binary where Linux differs from Windows: a pipe whose reader has gone, a file the user
-// may not read, and a file that reaches itself through a pipe.
+// may not read, a file that reaches itself through a pipe, and /?, which is a date like any word.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -47,6 +47,12 @@ TEST(SameFileTest, AFileThroughAPipeIsNoOwnOutput) {
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(file.bytes(),
             "12/25/1990\n13/01/1990\nA cold Tuesday\nIllegal date !.... specify MM/DD/YYYY\n");
+}
+
+TEST(HelpWordTest, SlashQuestionMarkIsABadDate) {
+  const ProcessResult run = runBinary(binaryUnderTest(), {"/?"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.out, "\r\nIllegal date !.... specify MM/DD/YYYY\r\n\r\n");
 }
 
 }  // namespace

@@ -23,6 +23,8 @@ struct EndToEndCase {
   friend void PrintTo(const EndToEndCase& c, std::ostream* os) { *os << c.name; }
 };
 
+const std::string kBadDate = "\r\nIllegal date !.... specify MM/DD/YYYY\r\n\r\n";
+
 class BinaryTest : public ::testing::TestWithParam<EndToEndCase> {};
 
 TEST_P(BinaryTest, WritesExactlyTheseBytesAndExitsZero) {
@@ -48,13 +50,24 @@ INSTANTIATE_TEST_SUITE_P(
         EndToEndCase{"LowerCaseExponent", {"1e1/5/1990"}, "\r\nA pleasant Friday\r\n"},
         EndToEndCase{"ZerosAfterThePoint", {"0.05E2/1/9"}, "\r\nA warm breezy Tuesday\r\n"},
         EndToEndCase{"WordsJoinedWithABlank", {"1", "2/5/1990"}, "\r\nA cold Wednesday\r\n"},
+        // Words as the system splits them: empty ones kept, a backslash before a quote kept.
+        EndToEndCase{"EmptyWordsKeepTheirBlanks", {"1/1/90", "", ""}, "\r\nA cold Thursday\r\n"},
+        EndToEndCase{"BackslashAndQuote", {"1\\\"/1/90"}, "\r\nA cold Thursday\r\n"},
         EndToEndCase{"NoArgument", {}, "\r\nIllegal date !.... specify MM/DD/YYYY\r\n\r\n"},
         EndToEndCase{
             "BadDate", {"13/01/1990"}, "\r\nIllegal date !.... specify MM/DD/YYYY\r\n\r\n"},
         EndToEndCase{"FarthestDate", {"1-1--32768"}, "\r\nA cold Saturday\r\n"},
         EndToEndCase{"FatalReport",
                      {"1/1/32768"},
-                     "\r\n\r\nOverflow in module TOLBRIX  at address 0001:002A\r\n"}),
+                     "\r\n\r\nOverflow in module TOLBRIX  at address 0001:002A\r\n"},
+        // Characters beyond ASCII reach the reader as the bytes of their UTF-8 on every platform,
+        // never as the digits and letters an ANSI code page folds them to.
+        EndToEndCase{"FullWidthDigits", {"１２/２５/１９９０"}, kBadDate},
+        EndToEndCase{"DivisionSlash", {"12∕25∕1990"}, kBadDate},
+        EndToEndCase{"SuperscriptTwo", {"1²/25/1990"}, kBadDate},
+        EndToEndCase{"HexDigitWithAMacron", {"&HĀ/1/1990"}, kBadDate},
+        EndToEndCase{"LengthInBytes", {"1/1/90日本"}, kBadDate},
+        EndToEndCase{"BytesAfterTheYear", {"12/25/19ā"}, "\r\nA cold Sunday\r\n"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 // Every address the manual documents, with the argument that reaches it. The addresses are

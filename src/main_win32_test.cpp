@@ -1,5 +1,5 @@
 // The real binary where Windows differs from Linux: with no SIGPIPE, a pipe whose reader has gone
-// is a write error as any other.
+// is a write error as any other; /? asks for the help, as at any cmd tool.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -22,6 +22,14 @@ TEST(BrokenPipeTest, AGoneReaderIsAWriteError) {
       tolbrix::testing::runBinary(binaryUnderTest(), {"12/25/1990"}, options);
   EXPECT_EQ(outcome.exitCode, 255);
   EXPECT_EQ(outcome.err, "tolbrix: write error: Broken pipe\n");
+}
+
+TEST(HelpWordTest, SlashQuestionMarkIsTheHelp) {
+  const ProcessResult help = tolbrix::testing::runBinary(binaryUnderTest(), {"--help"});
+  const ProcessResult asked = tolbrix::testing::runBinary(binaryUnderTest(), {"/?"});
+  EXPECT_EQ(asked.exitCode, 0);
+  EXPECT_EQ(asked.out, help.out);
+  EXPECT_EQ(asked.err, "");
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 # Windows" section gives it: every test passes; tolbrix.exe is hardened as a Windows program is,
 # with a stack protector of its own, and imports KERNEL32 and msvcrt alone (no winmm: it is loaded
 # only for a tone; no ADVAPI32: the canary is seeded from KERNEL32); the zip holds it, the README
-# and the licence; and it answers a large random file exactly as the Linux build does.
+# for Windows users (CR LF ends) and the licence; and it answers a large random file exactly as the
+# Linux build does.
 # packages: cmake g++ g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest wine wine64
 set -euo pipefail
 source .ci/lib.sh
@@ -13,6 +14,12 @@ cmake --build "$build" -j "$(nproc)"
 # pure functions among them: a test fails here when it fails twice, and the log keeps the first
 # failure's output.
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --repeat until-pass:2
+
+# Whether every line of FILE ends in CR LF, the last one too, and no CR stands anywhere else.
+ends_in_cr_lf() {
+  [[ -s $1 && $(tail -c 1 "$1" | od -An -tx1) == " 0a" ]] &&
+    ! grep -qv $'\r$' "$1" && (($(tr -cd '\r' <"$1" | wc -c) == $(wc -l <"$1")))
+}
 
 exe=$build/tolbrix.exe
 headers=$build/tolbrix.exe.headers
@@ -64,7 +71,12 @@ cmake --build "$build" --target package
 version=$(sed -n 's/^project(tolbrix VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 zip=$build/tolbrix-$version-win64.zip
 cmake -E tar tf "$zip" | tee "$build/zip-contents.txt"
-for file in tolbrix.exe README.md LICENSE; do
+for file in tolbrix.exe README.txt LICENSE; do
   check "the zip holds $file" grep -qx "tolbrix-$version-win64/$file" "$build/zip-contents.txt"
 done
+unpacked=$build/zip-unpacked
+rm -rf "$unpacked" && mkdir -p "$unpacked"
+(cd "$unpacked" && cmake -E tar xf "../$(basename "$zip")")
+readme=$unpacked/tolbrix-$version-win64/README.txt
+check "README.txt's lines end in CR LF" ends_in_cr_lf "$readme"
 ((failures == 0))

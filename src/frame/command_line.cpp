@@ -68,16 +68,23 @@ ExitCode filter(const Invocation& invocation, RunSystem& system, InputOpener& in
   if (input == nullptr) {
     return complain(system.errors, ExitCode::unusable, {std::strerror(error)}, invocation.file);
   }
-  // As cat: answering a file into itself would read its own answers for ever.
-  if (input->readsOwnOutput()) {
-    return complain(system.errors, ExitCode::unusable, {"input file is output file"},
-                    invocation.file);
+  // As cat: answering a file into itself would read its own answers for ever. Where the system
+  // cannot tell, the run goes on, but not silently.
+  switch (input->readsOwnOutput()) {
+    case OwnOutput::yes:
+      return complain(system.errors, ExitCode::unusable, {"input file is output file"},
+                      invocation.file);
+    case OwnOutput::cannotTell:
+      notify(system.errors, {"cannot tell whether input file is output file"}, invocation.file);
+      break;
+    case OwnOutput::no:
+      break;
   }
   return runLineFilter(*input, invocation.file, invocation.rule, system.output, system.errors);
 }
 
-// The usage text of --help and the line of --version.
-constexpr std::string_view kHelpText =
+// The usage text of --help, around its own line, and the line of --version.
+constexpr std::string_view kHelpStart =
     "Usage: tolbrix [--gregorian] MM/DD/YYYY\n"
     "  or:  tolbrix [--gregorian] -f FILE\n"
     "Name the day of the week of a date, with a word or two for the season of its month.\n"
@@ -89,21 +96,41 @@ constexpr std::string_view kHelpText =
     "  -f, --file=FILE  answer each line of FILE (- for standard input) with one line: the\n"
     "                   sentence, the notice, or the error report; no empty lines, no tones\n"
     "      --gregorian  count the days by the Gregorian calendar, in which every 400th year\n"
-    "                   is a leap year, instead of the program's own, in which none is\n"
-    "      --help       display this help and exit\n"
+    "                   is a leap year, instead of the program's own, in which none is\n";
+constexpr std::string_view kHelpOption = "--help       display this help and exit\n";
+constexpr std::string_view kHelpEnd =
     "      --version    output version information and exit\n"
     "\n"
     "Exit status: 0 after any date, also one that cannot be read; 2 when FILE cannot be read\n"
     "or the options are wrong; 255 when standard output cannot be written.\n"
     "\n"
-    "Full documentation: man tolbrix\n";
+    "Full documentation: ";
+
+ExitCode writeHelp(const Conventions& conventions, Output& out, Output& errors) {
+  out.printText(kHelpStart);
+  // The help word stands where a short option would.
+  if (conventions.helpWord.empty()) {
+    out.printText("      ");
+  } else {
+    out.printText("  ");
+    out.printText(conventions.helpWord);
+    out.printText(", ");
+  }
+  out.printText(kHelpOption);
+  out.printText(kHelpEnd);
+  out.printText(conventions.documentation);
+  return writeAndEnd(out, "\n", errors);
+}
 
 constexpr std::string_view kVersionText = "tolbrix " TOLBRIX_VERSION "\n";
 
 }  // namespace
 
-Invocation readCommandLine(std::span<const char* const> words) {
+Invocation readCommandLine(std::span<const char* const> words, const Conventions& conventions) {
   Invocation invocation;
+  if (!words.empty() && !conventions.helpWord.empty() && wordAt(words, 0) == conventions.helpWord) {
+    return only(Invocation::Action::help);
+  }
   // Every option begins with a dash; a date argument is then told apart without comparing texts.
   if (words.empty() || words[0][0] != '-') {
     invocation.dateWords = words;
@@ -129,12 +156,12 @@ Invocation readCommandLine(std::span<const char* const> words) {
   return invocation;
 }
 
-ExitCode runCommandLine(std::span<const char* const> words, RunSystem& system,
-                        InputOpener& inputs) {
-  const Invocation invocation = readCommandLine(words);
+ExitCode runCommandLine(std::span<const char* const> words, RunSystem& system, InputOpener& inputs,
+                        const Conventions& conventions) {
+  const Invocation invocation = readCommandLine(words, conventions);
   switch (invocation.action) {
     case Invocation::Action::help:
-      return writeAndEnd(system.output, kHelpText, system.errors);
+      return writeHelp(conventions, system.output, system.errors);
     case Invocation::Action::version:
       return writeAndEnd(system.output, kVersionText, system.errors);
     case Invocation::Action::usageError:

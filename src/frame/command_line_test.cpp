@@ -15,6 +15,9 @@ namespace {
 using Action = Invocation::Action;
 using report::LeapRule;
 
+const Conventions kUnix{"", "man tolbrix"};
+const Conventions kCmd{"/?", "README.txt"};
+
 struct CommandLineCase {
   std::vector<const char*> words;
   Action action;
@@ -31,7 +34,7 @@ class ReadCommandLineTest : public ::testing::TestWithParam<CommandLineCase> {};
 
 TEST_P(ReadCommandLineTest, TakesOnlyAnExactFirstWordForAnOption) {
   const CommandLineCase& c = GetParam();
-  const Invocation invocation = readCommandLine(c.words);
+  const Invocation invocation = readCommandLine(c.words, kUnix);
   EXPECT_EQ(invocation.action, c.action);
   EXPECT_EQ(invocation.rule, c.rule);
   EXPECT_EQ(invocation.file, c.file);
@@ -96,11 +99,101 @@ TEST_P(OptionWriteErrorTest, SaysSoAndExits255) {
   run.output.failWith(ENOSPC);
   NoInputs inputs;
   const std::vector<const char*> words{GetParam()};
-  EXPECT_EQ(runCommandLine(words, run.system, inputs), ExitCode::lowerLayerFailure);
+  EXPECT_EQ(runCommandLine(words, run.system, inputs, kUnix), ExitCode::lowerLayerFailure);
   EXPECT_EQ(run.errors.bytes(), "tolbrix: write error: No space left on device\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, OptionWriteErrorTest, ::testing::Values("--help", "--version"));
+
+// The platform's help word is the help only where the platform has one, and only exactly.
+struct HelpWordCase {
+  const Conventions* conventions;
+  std::vector<const char*> words;
+  Action action;
+  friend void PrintTo(const HelpWordCase& c, std::ostream* os) {
+    *os << "help word " << testing::quoted(c.conventions->helpWord) << ", words";
+    for (const char* word : c.words) *os << " " << testing::quoted(word);
+  }
+};
+
+class HelpWordTest : public ::testing::TestWithParam<HelpWordCase> {};
+
+TEST_P(HelpWordTest, AsksForTheHelpOnlyAsItself) {
+  EXPECT_EQ(readCommandLine(GetParam().words, *GetParam().conventions).action, GetParam().action);
+}
+
+INSTANTIATE_TEST_SUITE_P(Words, HelpWordTest,
+                         ::testing::Values(HelpWordCase{&kCmd, {"/?"}, Action::help},
+                                           HelpWordCase{&kCmd, {"/?", "1/1/1990"}, Action::help},
+                                           HelpWordCase{&kCmd, {"--help"}, Action::help},
+                                           HelpWordCase{&kCmd, {"/?x"}, Action::report},
+                                           HelpWordCase{&kCmd, {"/"}, Action::report},
+                                           HelpWordCase{
+                                               &kCmd, {"--gregorian", "/?"}, Action::report},
+                                           HelpWordCase{&kUnix, {"/?"}, Action::report},
+                                           HelpWordCase{&kUnix, {""}, Action::report}));
+
+TEST(HelpTest, NamesThePlatformsHelpWordAndDocumentation) {
+  testing::FakeSystem run(false, false);
+  NoInputs inputs;
+  const std::vector<const char*> words{"--help"};
+  EXPECT_EQ(runCommandLine(words, run.system, inputs, kCmd), ExitCode::success);
+  const std::string& help = run.output.bytes();
+  EXPECT_NE(help.find("\n  /?, --help       display this help and exit\n"), std::string::npos)
+      << help;
+  EXPECT_TRUE(help.ends_with("\nFull documentation: README.txt\n")) << help;
+}
+
+// An input that answers one line, and whether it is standard output's file as it is told.
+class OwnOutputInputs final : public InputOpener, public ByteInput {
+ public:
+  explicit OwnOutputInputs(OwnOutput answer) : answer_(answer) {}
+  ByteInput* open(std::string_view /*name*/, int& /*error*/) override { return this; }
+  long read(std::span<char> buffer, int& /*error*/) override {
+    const std::string_view line = read_ ? "" : "12/25/1990\n";
+    read_ = true;
+    line.copy(buffer.data(), line.size());
+    return static_cast<long>(line.size());
+  }
+  [[nodiscard]] bool mayWait() const override { return false; }
+  [[nodiscard]] OwnOutput readsOwnOutput() const override { return answer_; }
+
+ private:
+  OwnOutput answer_;
+  bool read_ = false;
+};
+
+struct OwnOutputCase {
+  const char* name;
+  OwnOutput answer;
+  ExitCode code;
+  std::string out;
+  std::string err;
+  friend void PrintTo(const OwnOutputCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class OwnOutputTest : public ::testing::TestWithParam<OwnOutputCase> {};
+
+// Refused only when the system showed it is the same file; read on when it cannot tell, but
+// with a notice, never silently.
+TEST_P(OwnOutputTest, RefusesOnlyWhatIsShownAndSaysWhatCannotBeTold) {
+  testing::FakeSystem run(false, false);
+  OwnOutputInputs inputs(GetParam().answer);
+  const std::vector<const char*> words{"-f", "F"};
+  EXPECT_EQ(runCommandLine(words, run.system, inputs, kUnix), GetParam().code);
+  EXPECT_EQ(run.output.bytes(), GetParam().out);
+  EXPECT_EQ(run.errors.bytes(), GetParam().err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, OwnOutputTest,
+    ::testing::Values(
+        OwnOutputCase{"Different", OwnOutput::no, ExitCode::success, "A cold Tuesday\n", ""},
+        OwnOutputCase{"Same", OwnOutput::yes, ExitCode::unusable, "",
+                      "tolbrix: F: input file is output file\n"},
+        OwnOutputCase{"CannotTell", OwnOutput::cannotTell, ExitCode::success, "A cold Tuesday\n",
+                      "tolbrix: F: cannot tell whether input file is output file\n"}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace tolbrix::frame

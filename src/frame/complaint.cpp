@@ -6,8 +6,8 @@
 
 namespace tolbrix::frame {
 
-ExitCode complain(Output& errors, ExitCode code, std::initializer_list<std::string_view> parts,
-                  std::optional<std::string_view> file) {
+void notify(Output& errors, std::initializer_list<std::string_view> parts,
+            std::optional<std::string_view> file) {
   errors.printText("tolbrix: ");
   if (file) {
     writeQuotedName(errors, *file);
@@ -15,6 +15,12 @@ ExitCode complain(Output& errors, ExitCode code, std::initializer_list<std::stri
   }
   for (const std::string_view part : parts) errors.printText(part);
   errors.printText("\n");
+  errors.flush();
+}
+
+ExitCode complain(Output& errors, ExitCode code, std::initializer_list<std::string_view> parts,
+                  std::optional<std::string_view> file) {
+  notify(errors, parts, file);
   errors.close();
   return code;
 }

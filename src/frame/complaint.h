@@ -15,6 +15,10 @@ namespace tolbrix::frame {
 ExitCode complain(Output& errors, ExitCode code, std::initializer_list<std::string_view> parts,
                   std::optional<std::string_view> file = std::nullopt);
 
+// The same line for a run that goes on: `errors` is flushed, not closed.
+void notify(Output& errors, std::initializer_list<std::string_view> parts,
+            std::optional<std::string_view> file = std::nullopt);
+
 // The end of a run whose output closed with `error` (an errno, or 0): success, or the write error
 // said and 255.
 ExitCode endAfterWrites(int error, Output& errors);

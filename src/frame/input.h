@@ -5,6 +5,10 @@
 
 namespace tolbrix::frame {
 
+// Whether an input is the very file standard output writes to, with bytes still to read; or that
+// the system cannot tell.
+enum class OwnOutput { no, yes, cannotTell };
+
 // The line filter's input: a file or standard input, read in blocks.
 class ByteInput {
  public:
@@ -20,8 +24,8 @@ class ByteInput {
   // answered so far is then handed over first.
   [[nodiscard]] virtual bool mayWait() const = 0;
   // Whether this is the very file standard output writes to, with bytes still to read: reading
-  // it would read the answers written to it.
-  [[nodiscard]] virtual bool readsOwnOutput() const = 0;
+  // it would read the answers written to it; `cannotTell` when the system's answers show neither.
+  [[nodiscard]] virtual OwnOutput readsOwnOutput() const = 0;
 };
 
 // Opens the file the command line names; "-" is standard input.

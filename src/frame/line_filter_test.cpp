@@ -34,7 +34,7 @@ class FakeInput final : public ByteInput {
     return static_cast<long>(count);
   }
   [[nodiscard]] bool mayWait() const override { return mayWait_; }
-  [[nodiscard]] bool readsOwnOutput() const override { return false; }
+  [[nodiscard]] OwnOutput readsOwnOutput() const override { return OwnOutput::no; }
 
  private:
   std::string bytes_;

@@ -27,16 +27,17 @@ FileInput::~FileInput() {
   if (fd_ != 0) ::close(fd_);
 }
 
-bool FileInput::readsOwnOutput() const {
+// fstat answers for every open descriptor, and standard output is always one (see process.h).
+frame::OwnOutput FileInput::readsOwnOutput() const {
   struct stat input {};
   struct stat output {};
-  if (::fstat(fd_, &input) != 0 || !S_ISREG(input.st_mode)) return false;
+  if (::fstat(fd_, &input) != 0 || !S_ISREG(input.st_mode)) return frame::OwnOutput::no;
   if (::fstat(STDOUT_FILENO, &output) != 0 || input.st_dev != output.st_dev ||
       input.st_ino != output.st_ino) {
-    return false;
+    return frame::OwnOutput::no;
   }
   const off_t at = ::lseek(fd_, 0, SEEK_CUR);
-  return at >= 0 && at < input.st_size;
+  return at >= 0 && at < input.st_size ? frame::OwnOutput::yes : frame::OwnOutput::no;
 }
 
 long FileInput::read(std::span<char> buffer, int& error) {

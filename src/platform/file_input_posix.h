@@ -18,7 +18,7 @@ class FileInput final : public frame::ByteInput {
   long read(std::span<char> buffer, int& error) override;
   [[nodiscard]] bool mayWait() const override { return mayWait_; }
   // The same regular file (device and inode) as standard output, not yet read to its end.
-  [[nodiscard]] bool readsOwnOutput() const override;
+  [[nodiscard]] frame::OwnOutput readsOwnOutput() const override;
 
  private:
   int fd_;

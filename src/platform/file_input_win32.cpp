@@ -1,11 +1,11 @@
 #include "platform/file_input_win32.h"
 
-#include <array>
 #include <atomic>
 #include <cerrno>
-#include <cstring>
 
 #include "platform/errors_win32.h"
+#include "platform/file_identity_win32.h"
+#include "platform/file_name_win32.h"
 
 namespace tolbrix::platform {
 namespace {
@@ -17,15 +17,6 @@ std::atomic<bool> interrupted = false;
 BOOL WINAPI noteInterrupt(DWORD event) {
   if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) interrupted = true;
   return FALSE;
-}
-
-// What a file is, as the volume and the index that name it; nothing for what is no disk file.
-std::optional<BY_HANDLE_FILE_INFORMATION> diskFileOf(HANDLE handle) {
-  BY_HANDLE_FILE_INFORMATION file{};
-  if (::GetFileType(handle) != FILE_TYPE_DISK || ::GetFileInformationByHandle(handle, &file) == 0) {
-    return std::nullopt;
-  }
-  return file;
 }
 
 }  // namespace
@@ -66,38 +57,35 @@ long FileInput::read(std::span<char> buffer, int& error) {
   return -1;
 }
 
-bool FileInput::readsOwnOutput() const {
-  if (type_ != FILE_TYPE_DISK) return false;
-  const auto input = diskFileOf(handle_);
-  const auto output = diskFileOf(::GetStdHandle(STD_OUTPUT_HANDLE));
-  if (!input || !output || input->dwVolumeSerialNumber != output->dwVolumeSerialNumber ||
-      input->nFileIndexHigh != output->nFileIndexHigh ||
-      input->nFileIndexLow != output->nFileIndexLow) {
-    return false;
-  }
+frame::OwnOutput FileInput::readsOwnOutput() const {
+  if (type_ != FILE_TYPE_DISK) return frame::OwnOutput::no;
+  const HANDLE output = ::GetStdHandle(STD_OUTPUT_HANDLE);
+  if (::GetFileType(output) != FILE_TYPE_DISK) return frame::OwnOutput::no;
+  const auto identities = identitiesOf(handle_, output);
+  const frame::OwnOutput same =
+      identities ? sameFile(identities->first, identities->second) : frame::OwnOutput::cannotTell;
+  if (same == frame::OwnOutput::no) return same;
   LARGE_INTEGER at{};
   LARGE_INTEGER size{};
-  return ::SetFilePointerEx(handle_, LARGE_INTEGER{}, &at, FILE_CURRENT) != 0 &&
-         ::GetFileSizeEx(handle_, &size) != 0 && at.QuadPart < size.QuadPart;
+  if (::SetFilePointerEx(handle_, LARGE_INTEGER{}, &at, FILE_CURRENT) == 0 ||
+      ::GetFileSizeEx(handle_, &size) == 0) {
+    return frame::OwnOutput::cannotTell;
+  }
+  return at.QuadPart < size.QuadPart ? same : frame::OwnOutput::no;
 }
 
 frame::ByteInput* FileInputs::open(std::string_view name, int& error) {
   input_.reset();
   if (name == "-") return &input_.emplace(::GetStdHandle(STD_INPUT_HANDLE), true);
-  static std::array<char, MAX_PATH> path;
-  if (name.size() >= path.size()) {
-    error = ENAMETOOLONG;
-    return nullptr;
-  }
-  std::memcpy(path.data(), name.data(), name.size());
-  path[name.size()] = '\0';
-  const HANDLE handle = ::CreateFileA(path.data(), GENERIC_READ,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const wchar_t* const path = systemFileName(name, error);
+  if (path == nullptr) return nullptr;
+  const HANDLE handle =
+      ::CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle != INVALID_HANDLE_VALUE) return &input_.emplace(handle, false);
   const DWORD failure = ::GetLastError();
   // Windows refuses to open a folder as a file; say what Linux says when it is read.
-  const DWORD attributes = ::GetFileAttributesA(path.data());
+  const DWORD attributes = ::GetFileAttributesW(path);
   const bool folder =
       attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
   error = folder ? EISDIR : errnoOfWindowsError(failure);

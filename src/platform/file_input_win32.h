@@ -20,8 +20,8 @@ class FileInput final : public frame::ByteInput {
   long read(std::span<char> buffer, int& error) override;
   // Everything but a disk file may wait for more: a pipe, a console.
   [[nodiscard]] bool mayWait() const override { return type_ != FILE_TYPE_DISK; }
-  // The same file (volume and file index) as standard output, not yet read to its end.
-  [[nodiscard]] bool readsOwnOutput() const override;
+  // The same file as standard output (see sameFile), not yet read to its end.
+  [[nodiscard]] frame::OwnOutput readsOwnOutput() const override;
 
  private:
   HANDLE handle_;
@@ -30,7 +30,8 @@ class FileInput final : public frame::ByteInput {
   bool console_;
 };
 
-// Opens a file by its name, or standard input for "-"; holds one input at a time.
+// Opens a file by its name (WTF-8, with the wide calls), or standard input for "-"; holds one
+// input at a time.
 class FileInputs final : public frame::InputOpener {
  public:
   frame::ByteInput* open(std::string_view name, int& error) override;

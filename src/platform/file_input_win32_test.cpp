@@ -66,8 +66,61 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"MissingFolder", [](const fs::path& f) { return (f / "none" / "x").string(); },
                 ENOENT},
         Refusal{"Folder", [](const fs::path& f) { return f.string(); }, EISDIR},
-        Refusal{"TooLong", [](const fs::path& f) { return f.string() + std::string(400, 'x'); },
+        // More than the system takes in any form.
+        Refusal{"TooLong", [](const fs::path& f) { return f.string() + std::string(40000, 'x'); },
                 ENAMETOOLONG}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+struct PathForm {
+  const char* name;
+  std::string (*path)(const fs::path& relative);
+  friend void PrintTo(const PathForm& f, std::ostream* os) { *os << f.name; }
+};
+
+// A file 300 characters away from the current folder, beyond MAX_PATH in every form.
+class LongPathTest : public ::testing::TestWithParam<PathForm> {
+ protected:
+  void SetUp() override {
+    const std::string top = "tolbrix_long_" + std::to_string(::GetCurrentProcessId());
+    relative_ = top + "\\" + std::string(120, 'd') + "\\" + std::string(120, 'e') + "\\";
+    relative_ += std::string(300 - relative_.size(), 'f');
+    // Made through the \\?\ form, which every Windows takes however long the path.
+    fs::create_directories(longForm(fs::path(relative_).parent_path()));
+    std::ofstream(longForm(relative_), std::ios::binary) << "12/25/1990\r\n";
+  }
+  void TearDown() override {
+    inputs_.reset();
+    // Level by level: removing the whole tree at once fails on the \\?\ form under Wine.
+    for (fs::path level = relative_; !level.empty(); level = level.parent_path()) {
+      fs::remove(longForm(level));
+    }
+  }
+  static fs::path longForm(const fs::path& path) {
+    return fs::path(L"\\\\?\\") += fs::absolute(path);
+  }
+
+  std::string relative_;
+  std::optional<FileInputs> inputs_{std::in_place};
+};
+
+TEST_P(LongPathTest, Opens) {
+  const std::string name = GetParam().path(relative_);
+  int error = 0;
+  frame::ByteInput* input = inputs_->open(name, error);
+  ASSERT_NE(input, nullptr) << "error " << error << " for " << name.size() << " characters";
+  std::array<char, 64> buffer{};
+  EXPECT_EQ(input->read(buffer, error), 12);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, LongPathTest,
+    ::testing::Values(
+        PathForm{"Relative", [](const fs::path& p) { return p.string(); }},
+        PathForm{"RelativeWithSlashes",
+                 [](const fs::path& p) { return fs::path(p).generic_string(); }},
+        PathForm{"Absolute", [](const fs::path& p) { return fs::absolute(p).string(); }},
+        PathForm{"LongForm",
+                 [](const fs::path& p) { return "\\\\?\\" + fs::absolute(p).string(); }}),
     [](const auto& param) { return std::string(param.param.name); });
 
 // Standard output pointed at the input file: read on, it would read its own answers.
@@ -80,10 +133,11 @@ TEST_F(FileInputTest, KnowsTheFileStandardOutputWritesTo) {
   ::SetStdHandle(STD_OUTPUT_HANDLE, output);
   int error = 0;
   frame::ByteInput* input = inputs_->open(file_.string(), error);
-  const bool sameBeforeReading = input != nullptr && input->readsOwnOutput();
+  const bool sameBeforeReading =
+      input != nullptr && input->readsOwnOutput() == frame::OwnOutput::yes;
   std::array<char, 64> buffer{};
   if (input != nullptr) input->read(buffer, error);
-  const bool sameAtTheEnd = input != nullptr && input->readsOwnOutput();
+  const bool sameAtTheEnd = input != nullptr && input->readsOwnOutput() != frame::OwnOutput::no;
   ::SetStdHandle(STD_OUTPUT_HANDLE, before);
   ::CloseHandle(output);
   EXPECT_TRUE(sameBeforeReading);
@@ -101,7 +155,7 @@ TEST_F(FileInputTest, APipeMayWait) {
   ::SetStdHandle(STD_INPUT_HANDLE, before);
   ASSERT_NE(input, nullptr);
   EXPECT_TRUE(input->mayWait());
-  EXPECT_FALSE(input->readsOwnOutput());
+  EXPECT_EQ(input->readsOwnOutput(), frame::OwnOutput::no);
   DWORD written = 0;
   ASSERT_NE(::WriteFile(writer, "1/1/1990\n", 9, &written, nullptr), 0);
   ::CloseHandle(writer);

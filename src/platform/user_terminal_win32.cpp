@@ -75,6 +75,11 @@ void UserTerminal::awaitKey() {
   waiting.found = found;
   calls_.setCtrlHandler(&onCtrl, TRUE);
   waiting.active = calls_.setMode(input_, found & ~kWaitModesOff) != 0;
+  // Wine's console takes in what was typed only when someone waits on it, and takes a moment to:
+  // a wait that returns at once, before the pause, has the keys typed ahead in its buffer by the
+  // flush, which would find nothing otherwise, and the first of them would end the wait. Windows'
+  // console holds them already, and the wait changes nothing there.
+  calls_.waitForAny(1, &input_, FALSE, 0);
   clock_.sleepFor(kPause);
   // Keys typed during the pause are discarded with the rest, so they are not taken either.
   calls_.flushInput(input_);

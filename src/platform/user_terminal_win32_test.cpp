@@ -4,7 +4,9 @@
 #include <windows.h>
 
 #include <deque>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "testing/fakes.h"
@@ -23,6 +25,13 @@ struct FakeConsole {
   bool hasConsole = true;
   DWORD mode = ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT | 0x80;
   std::deque<Act> script;
+  // Keys typed before the prompt that the console holds back, as Wine's does, until someone
+  // waits on it and then some time passes (a wait that blocks gives it that time); then they are
+  // in its buffer, which a flush empties.
+  int typedAhead = 0;
+  int buffered = 0;
+  std::optional<std::size_t> askedAtSleep;  // how many sleeps there were when a wait asked
+  testing::FakeClock* clock = nullptr;
   std::vector<std::string> calls;
   PHANDLER_ROUTINE handler = nullptr;
   BOOL lastHandlerAnswer = FALSE;
@@ -42,12 +51,28 @@ BOOL WINAPI setMode(HANDLE /*handle*/, DWORD mode) {
   console.mode = mode;
   return TRUE;
 }
+// The keys typed ahead are in the buffer once a wait asked for them and time passed since.
+void takeInTypedAhead() {
+  if (console.askedAtSleep && console.clock->sleeps().size() > *console.askedAtSleep) {
+    console.buffered += std::exchange(console.typedAhead, 0);
+  }
+}
 BOOL WINAPI flushInput(HANDLE /*handle*/) {
   console.calls.emplace_back("flush");
+  takeInTypedAhead();
+  console.buffered = 0;
   return TRUE;
 }
-// Plays the next act: a Ctrl event goes to the handler, as the console's thread would send it.
-DWORD WINAPI waitForAny(DWORD /*count*/, const HANDLE* handles, BOOL /*all*/, DWORD /*ms*/) {
+// A key in the buffer is ready at once; otherwise a wait of no time ends, and any other takes in
+// the keys typed ahead, or plays the next act: a Ctrl event goes to the handler, as the
+// console's thread would send it.
+DWORD WINAPI waitForAny(DWORD /*count*/, const HANDLE* handles, BOOL /*all*/, DWORD ms) {
+  if (!console.askedAtSleep) console.askedAtSleep = console.clock->sleeps().size();
+  takeInTypedAhead();
+  if (console.buffered > 0) return WAIT_OBJECT_0;
+  if (ms == 0) return WAIT_TIMEOUT;
+  console.buffered += std::exchange(console.typedAhead, 0);
+  if (console.buffered > 0) return WAIT_OBJECT_0;
   if (console.script.empty()) return WAIT_FAILED;
   if (console.script.front().kind == Act::Kind::ctrl) {
     const DWORD event = console.script.front().ctrlEvent;
@@ -59,6 +84,15 @@ DWORD WINAPI waitForAny(DWORD /*count*/, const HANDLE* handles, BOOL /*all*/, DW
   return WAIT_OBJECT_0;
 }
 BOOL WINAPI readInput(HANDLE /*handle*/, PINPUT_RECORD record, DWORD /*length*/, LPDWORD read) {
+  *read = 1;
+  *record = {};
+  record->EventType = KEY_EVENT;
+  if (console.buffered > 0) {
+    --console.buffered;
+    record->Event.KeyEvent.bKeyDown = TRUE;
+    console.calls.emplace_back("read typed-ahead key");
+    return TRUE;
+  }
   const Act act = console.script.front();
   console.script.pop_front();
   *record = {};
@@ -83,7 +117,10 @@ const std::string kFoundMode = "mode " + std::to_string(kFound);
 
 class UserTerminalTest : public ::testing::Test {
  protected:
-  void SetUp() override { console = {}; }
+  void SetUp() override {
+    console = {};
+    console.clock = &clock;
+  }
 
   testing::FakeClock clock;
   UserTerminal terminal{kInput, kOutput, clock, kFakeConsole};
@@ -101,6 +138,16 @@ TEST_F(UserTerminalTest, EndsAtTheFirstKeyPressedAndPutsTheModeBack) {
 }
 
 // Keys typed before the prompt are thrown away after the pause, not before it.
+// Wine's console takes in keys typed ahead only when someone waits on it, and not at once: a
+// flush before that would find nothing, and a key typed ahead would end the wait.
+TEST_F(UserTerminalTest, DiscardsKeysTypedAheadThatTheConsoleHoldsBack) {
+  console.typedAhead = 2;
+  console.script = {{Act::Kind::keyDown}};
+  terminal.awaitKey();
+  EXPECT_TRUE(console.script.empty()) << "a key typed ahead ended the wait";
+  EXPECT_EQ(std::count(console.calls.begin(), console.calls.end(), "read typed-ahead key"), 0);
+}
+
 TEST_F(UserTerminalTest, DiscardsTheKeysTypedSoFarAfterThePause) {
   console.script = {{Act::Kind::keyDown}};
   terminal.awaitKey();

@@ -59,11 +59,24 @@ std::pair<Handle, Handle> makePipe(bool childWrites) {
   return {Handle(reader), Handle(writer)};
 }
 
+// The UTF-16 of UTF-8 `text`, as the child's wide command line takes it; bytes that are no UTF-8
+// fail the test rather than reach the child as something else.
+std::wstring wide(const std::string& text) {
+  if (text.empty()) return {};
+  const int size = static_cast<int>(text.size());
+  const int units =
+      ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), size, nullptr, 0);
+  if (units == 0) throw std::runtime_error("no UTF-8: " + text);
+  std::wstring converted(static_cast<std::size_t>(units), L'\0');
+  ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), size, converted.data(), units);
+  return converted;
+}
+
 Handle openForChild(const std::string& path, DWORD access, DWORD disposition) {
   SECURITY_ATTRIBUTES attributes = inheritable();
-  const HANDLE handle =
-      ::CreateFileA(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    &attributes, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE handle = ::CreateFileW(wide(path).c_str(), access,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      &attributes, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot open " + path);
   return Handle(handle);
 }
@@ -114,19 +127,21 @@ void drain(HANDLE pipe, std::string& sink, Clock::time_point started,
   }
 }
 
+// Started with the wide call: the ANSI one would fold what the code page lacks before the child
+// could see it.
 PROCESS_INFORMATION start(const std::string& path, const std::vector<std::string>& arguments,
                           HANDLE input, HANDLE output, HANDLE errors,
                           const std::vector<std::string>& environment) {
-  STARTUPINFOA startup{};
+  STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = input;
   startup.hStdOutput = output;
   startup.hStdError = errors;
-  std::string line = commandLine(path, arguments);
+  std::wstring line = wide(commandLine(path, arguments));
   std::string block = environmentBlock(environment);
   PROCESS_INFORMATION process{};
-  if (::CreateProcessA(path.c_str(), line.data(), nullptr, nullptr, TRUE, 0,
+  if (::CreateProcessW(wide(path).c_str(), line.data(), nullptr, nullptr, TRUE, 0,
                        environment.empty() ? nullptr : block.data(), nullptr, &startup,
                        &process) == 0) {
     throw std::runtime_error("CreateProcess failed for " + path);

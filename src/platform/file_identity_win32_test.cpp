@@ -1,0 +1,50 @@
+#include "platform/file_identity_win32.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace tolbrix::platform {
+namespace {
+
+FileIdentity identity(std::uint64_t volume, std::uint8_t id, std::int64_t size = 24) {
+  FileIdentity file;
+  file.volume = volume;
+  file.id[0] = id;
+  file.state = {1, 2, 3, 4, size};
+  return file;
+}
+
+struct IdentityCase {
+  const char* name;
+  FileIdentity input;
+  FileIdentity output;
+  frame::OwnOutput same;
+  friend void PrintTo(const IdentityCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class FileIdentityTest : public ::testing::TestWithParam<IdentityCase> {};
+
+TEST_P(FileIdentityTest, RefusesOnlyWhatItCanShow) {
+  EXPECT_EQ(sameFile(GetParam().input, GetParam().output), GetParam().same);
+}
+
+using frame::OwnOutput;
+
+INSTANTIATE_TEST_SUITE_P(
+    Identities, FileIdentityTest,
+    ::testing::Values(
+        IdentityCase{"SameIdSameVolume", identity(7, 1), identity(7, 1), OwnOutput::yes},
+        IdentityCase{"SameIdOtherVolume", identity(7, 1), identity(8, 1), OwnOutput::no},
+        IdentityCase{"OtherId", identity(7, 1), identity(7, 2), OwnOutput::no},
+        IdentityCase{"OtherIdVolumeUnknown", identity(7, 1), identity(0, 2), OwnOutput::no},
+        // Wine: a file opened by its name has a volume, the descriptor a Unix shell handed over
+        // none; neither a volume of 0 nor an unknown one is another volume.
+        IdentityCase{"SameIdVolumeUnknown", identity(7, 1), identity(0, 1), OwnOutput::yes},
+        IdentityCase{"SameIdNoVolumes", identity(0, 1), identity(0, 1), OwnOutput::yes},
+        IdentityCase{"SameIdVolumeUnknownOtherState", identity(7, 1), identity(0, 1, 25),
+                     OwnOutput::cannotTell}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+}  // namespace
+}  // namespace tolbrix::platform
