@@ -3,5 +3,6 @@
 // The parts main builds, as Linux has them; parts_win32.h names the same ones for Windows.
 #include "platform/file_input_posix.h"
 #include "platform/stream_writer_posix.h"
+#include "platform/user_characters_posix.h"
 #include "platform/user_terminal_posix.h"
 #include "sound/machine_outputs_linux.h"

@@ -3,5 +3,6 @@
 // The parts main builds, as Windows has them; parts_linux.h names the same ones for Linux.
 #include "platform/file_input_win32.h"
 #include "platform/stream_writer_win32.h"
+#include "platform/user_characters_win32.h"
 #include "platform/user_terminal_win32.h"
 #include "sound/machine_outputs_win32.h"

@@ -63,17 +63,17 @@ ExitCode refuse(std::string_view problem, Output& errors) {
 }
 
 ExitCode filter(const Invocation& invocation, RunSystem& system, InputOpener& inputs) {
+  const NamedFile file{invocation.file, system.names};
   int error = 0;
   ByteInput* input = inputs.open(invocation.file, error);
   if (input == nullptr) {
-    return complain(system.errors, ExitCode::unusable, {std::strerror(error)}, invocation.file);
+    return complain(system.errors, ExitCode::unusable, {std::strerror(error)}, file);
   }
   // As cat: answering a file into itself would read its own answers for ever.
   if (input->readsOwnOutput()) {
-    return complain(system.errors, ExitCode::unusable, {"input file is output file"},
-                    invocation.file);
+    return complain(system.errors, ExitCode::unusable, {"input file is output file"}, file);
   }
-  return runLineFilter(*input, invocation.file, invocation.rule, system.output, system.errors);
+  return runLineFilter(*input, file, invocation.rule, system.output, system.errors);
 }
 
 // The usage text of --help and the line of --version.

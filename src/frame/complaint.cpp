@@ -5,18 +5,29 @@
 #include "frame/quoted_name.h"
 
 namespace tolbrix::frame {
+namespace {
 
-ExitCode complain(Output& errors, ExitCode code, std::initializer_list<std::string_view> parts,
-                  std::optional<std::string_view> file) {
-  errors.printText("tolbrix: ");
-  if (file) {
-    writeQuotedName(errors, *file);
-    errors.printText(": ");
-  }
+ExitCode endComplaint(Output& errors, ExitCode code,
+                      std::initializer_list<std::string_view> parts) {
   for (const std::string_view part : parts) errors.printText(part);
   errors.printText("\n");
   errors.close();
   return code;
+}
+
+}  // namespace
+
+ExitCode complain(Output& errors, ExitCode code, std::initializer_list<std::string_view> parts) {
+  errors.printText("tolbrix: ");
+  return endComplaint(errors, code, parts);
+}
+
+ExitCode complain(Output& errors, ExitCode code, std::initializer_list<std::string_view> parts,
+                  const NamedFile& file) {
+  errors.printText("tolbrix: ");
+  writeQuotedName(errors, file.name, file.characters);
+  errors.printText(": ");
+  return endComplaint(errors, code, parts);
 }
 
 ExitCode endAfterWrites(int error, Output& errors) {
