@@ -1,6 +1,7 @@
 #pragma once
 
 #include <locale.h>
+#include <wctype.h>
 
 #include "frame/name_characters.h"
 
@@ -23,6 +24,8 @@ class UserCharacters final : public frame::NameCharacters {
  private:
   bool read_ = false;
   locale_t locale_ = nullptr;  // the user's, when it is a UTF-8 one
+  decltype(&::freelocale) free_ = nullptr;
+  decltype(&::iswprint_l) printable_ = nullptr;
 };
 
 }  // namespace tolbrix::platform
