@@ -64,15 +64,15 @@ bool breaksBareWord(char32_t c, std::size_t index) {
   }
 }
 
-enum class Quoting { bare, single, dual };
+enum class Quoting { bare, singleQuotes, doubleQuotes };
 
 Quoting quotingOf(std::string_view name, NameCharacters& characters) {
   // --% alone ends PowerShell's parsing of the line instead of being an argument.
-  Quoting quoting = name.empty() || name == "--%" ? Quoting::single : Quoting::bare;
+  Quoting quoting = name.empty() || name == "--%" ? Quoting::singleQuotes : Quoting::bare;
   for (std::size_t i = 0; i < name.size();) {
     const Piece piece = pieceAt(name, i, characters);
-    if (!piece.shows) return Quoting::dual;
-    if (breaksBareWord(piece.code, i)) quoting = Quoting::single;
+    if (!piece.shows) return Quoting::doubleQuotes;
+    if (breaksBareWord(piece.code, i)) quoting = Quoting::singleQuotes;
     i += piece.length;
   }
   return quoting;
@@ -170,10 +170,10 @@ void writePowerShellName(report::TextSink& out, std::string_view name, NameChara
     case Quoting::bare:
       out.printText(name);
       return;
-    case Quoting::single:
+    case Quoting::singleQuotes:
       writeSingleQuoted(out, name, characters);
       return;
-    case Quoting::dual:
+    case Quoting::doubleQuotes:
       writeDoubleQuoted(out, name, characters);
       return;
   }
