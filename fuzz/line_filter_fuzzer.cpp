@@ -58,6 +58,13 @@ class CapturedOutput final : public tolbrix::frame::Output {
   std::string bytes;
 };
 
+// The input never fails, so no message names it.
+class CLocale final : public tolbrix::frame::NameCharacters {
+ public:
+  Form form() override { return Form::shellBytes; }
+  bool printable(char32_t /*character*/) override { return false; }
+};
+
 class SilentSpeaker final : public tolbrix::report::Speaker {
  protected:
   void queueTone(std::int16_t /*frequency*/, float /*ticks*/) override {}
@@ -95,8 +102,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   BlockInput input(bytes, block);
   CapturedOutput out;
   CapturedOutput errors;
-  const ExitCode code =
-      tolbrix::frame::runLineFilter(input, "fuzz", tolbrix::report::LeapRule::own, out, errors);
+  CLocale names{};
+  const ExitCode code = tolbrix::frame::runLineFilter(input, {"fuzz", names},
+                                                      tolbrix::report::LeapRule::own, out, errors);
   if (code != ExitCode::success || !errors.bytes.empty()) broken("the filter failed", bytes);
 
   std::string_view records = out.bytes;

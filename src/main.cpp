@@ -28,7 +28,8 @@ int main(int argc, char** argv) {
   sound::MachineOutputs outputs;
   sound::TonePlayer tones(clock, outputs);
   platform::UserTerminal terminal(0, 1, clock);
-  frame::RunSystem system{output, errors, tones, tones, terminal};
+  platform::UserCharacters names;
+  frame::RunSystem system{output, errors, tones, tones, terminal, names};
   platform::FileInputs inputs;
   const int code =
       static_cast<int>(frame::runCommandLine(words, system, inputs, platform::kConventions));

@@ -173,13 +173,8 @@ INSTANTIATE_TEST_SUITE_P(
                                   "tolbrix: /nonexistent/dates: No such file or directory"},
                       RefusalCase{"Directory", {"-f", "/"}, "tolbrix: /: Is a directory"},
                       RefusalCase{"NoFile", {"-f"}, "tolbrix: -f, --file needs a FILE"},
-                      // A name is quoted as coreutils quotes it: one line, no control byte.
-                      RefusalCase{"NameWithAnEscape",
-                                  {"-f", "/nonexistent/bad\033[31mred"},
-                                  "tolbrix: '/nonexistent/bad'$'\\033''[31mred': No such file"},
-                      RefusalCase{"NameWithALineFeed",
-                                  {"-f", "/nonexistent/a\nb"},
-                                  "tolbrix: '/nonexistent/a'$'\\n''b': No such file"},
+                      // Quoted alike for a POSIX shell and for PowerShell; the names that
+                      // differ are in the tests of each platform.
                       RefusalCase{"NameWithABlank",
                                   {"-f", "/nonexistent/a b"},
                                   "tolbrix: '/nonexistent/a b': No such file"},

@@ -4,6 +4,7 @@
 // stepped up from 16 KiB, where /bin/true and cat work: every form of run works there.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,24 +69,27 @@ INSTANTIATE_TEST_SUITE_P(
 struct StackCase {
   const char* name;
   std::vector<std::string> arguments;
-  std::string out;
+  std::optional<std::string> out;  // nothing: any output, as long as the run ends well
+  std::string err = {};
+  int exitCode = 0;
+  std::string locale = {};  // LC_ALL, when the case sets one
   friend void PrintTo(const StackCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class StackLimitTest : public ::testing::TestWithParam<StackCase> {};
 
 // Under `kilobytes` of stack, with nothing in the environment (which lives on the stack) but the
-// sound setup, so that the limit that works does not depend on the machine's.
-ProcessResult runWithStack(int kilobytes, const std::vector<std::string>& arguments,
-                           const std::string& soundSetup) {
-  std::vector<std::string> command{"-i",
-                                   soundSetup,
-                                   "/bin/sh",
-                                   "-c",
-                                   "ulimit -s " + std::to_string(kilobytes) + " && exec \"$@\"",
-                                   "sh",
-                                   binaryUnderTest()};
-  command.insert(command.end(), arguments.begin(), arguments.end());
+// sound setup and the case's locale, so that the limit that works does not depend on the
+// machine's.
+ProcessResult runWithStack(int kilobytes, const StackCase& form, const std::string& soundSetup) {
+  std::vector<std::string> command{"-i", soundSetup};
+  if (!form.locale.empty()) command.push_back("LC_ALL=" + form.locale);
+  for (const std::string& word : {std::string("/bin/sh"), std::string("-c"),
+                                  "ulimit -s " + std::to_string(kilobytes) + " && exec \"$@\"",
+                                  std::string("sh"), binaryUnderTest()}) {
+    command.push_back(word);
+  }
+  command.insert(command.end(), form.arguments.begin(), form.arguments.end());
   tolbrix::testing::RunOptions options;
   options.ownSession = true;
   options.inputFile = TOLBRIX_README;  // what -f - reads
@@ -101,15 +105,15 @@ TEST_P(StackLimitTest, EveryFormWorksFromSixteenKilobytesOfStackUp) {
   const std::string soundSetup =
       folder.alsaConfig(tolbrix::testing::captureConfig(folder.path() / "tones.wav"));
   for (const int kilobytes : {16, 20, 24, 32, 48, 64, 96, 128, 256}) {
-    const ProcessResult run = runWithStack(kilobytes, GetParam().arguments, soundSetup);
+    const ProcessResult run = runWithStack(kilobytes, GetParam(), soundSetup);
     ASSERT_EQ(run.signal, 0) << kilobytes << " KiB: " << strsignal(run.signal);
-    ASSERT_EQ(run.exitCode, 0) << kilobytes << " KiB: " << run.err;
-    if (GetParam().out.empty()) {
-      ASSERT_FALSE(run.out.empty()) << kilobytes << " KiB";
+    ASSERT_EQ(run.exitCode, GetParam().exitCode) << kilobytes << " KiB: " << run.err;
+    if (GetParam().out) {
+      ASSERT_EQ(run.out, *GetParam().out) << kilobytes << " KiB";
     } else {
-      ASSERT_EQ(run.out, GetParam().out) << kilobytes << " KiB";
+      ASSERT_FALSE(run.out.empty()) << kilobytes << " KiB";
     }
-    ASSERT_EQ(run.err, "") << kilobytes << " KiB";
+    ASSERT_EQ(run.err, GetParam().err) << kilobytes << " KiB";
   }
 }
 
@@ -124,8 +128,15 @@ INSTANTIATE_TEST_SUITE_P(
                   {"1/1/32768"},
                   "\r\n\r\nOverflow in module TOLBRIX  at address 0001:002A\r\n"},
         // Answers for every line of the README: only that it runs to the end counts here.
-        StackCase{"Filter", {"-f", "-"}, ""}, StackCase{"Help", {"--help"}, ""},
-        StackCase{"Version", {"--version"}, "tolbrix " TOLBRIX_VERSION "\n"}),
+        StackCase{"Filter", {"-f", "-"}, std::nullopt}, StackCase{"Help", {"--help"}, std::nullopt},
+        StackCase{"Version", {"--version"}, "tolbrix " TOLBRIX_VERSION "\n"},
+        // The locale is read for the message.
+        StackCase{"MissingFileInAUtf8Locale",
+                  {"-f", "/nonexistent/\xc3\xa9t\xc3\xa9"},
+                  "",
+                  "tolbrix: /nonexistent/\xc3\xa9t\xc3\xa9: No such file or directory\n",
+                  2,
+                  "C.UTF-8"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace

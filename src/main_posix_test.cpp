@@ -1,13 +1,21 @@
 // The real binary where Linux differs from Windows: a pipe whose reader has gone, a file the user
-// may not read, a file that reaches itself through a pipe, and /?, which is a date like any word.
+// may not read, a file that reaches itself through a pipe, /?, which is a date like any word,
+// and file names in messages quoted for a POSIX shell in the user's locale.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
+#include "testing/posix/sound_setup.h"
+#include "testing/printable.h"
 #include "testing/run_binary.h"
 #include "testing/scratch_file.h"
 
@@ -19,6 +27,7 @@ using tolbrix::testing::ProcessResult;
 using tolbrix::testing::runBinary;
 using tolbrix::testing::RunOptions;
 using tolbrix::testing::ScratchFile;
+using tolbrix::testing::ScratchFolder;
 
 // As any Unix tool in a pipeline: SIGPIPE, no message.
 TEST(BrokenPipeTest, AGoneReaderEndsTheRunBySigpipe) {
@@ -54,5 +63,124 @@ TEST(HelpWordTest, SlashQuestionMarkIsABadDate) {
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.out, "\r\nIllegal date !.... specify MM/DD/YYYY\r\n\r\n");
 }
+
+// The locale's variables for a run: every one named, so that the tests' own do not count.
+std::vector<std::string> locale(const std::string& all, const std::string& characterTypes = "",
+                                const std::string& lang = "") {
+  return {"LC_ALL=" + all, "LC_CTYPE=" + characterTypes, "LANG=" + lang};
+}
+
+struct MessageNameCase {
+  const char* label;
+  std::vector<std::string> locale;
+  std::string file;
+  std::string shown;  // how the message names it
+  friend void PrintTo(const MessageNameCase& c, std::ostream* os) { *os << c.label; }
+};
+
+class MessageNameTest : public ::testing::TestWithParam<MessageNameCase> {};
+
+TEST_P(MessageNameTest, IsQuotedForTheShellInTheUsersCharacters) {
+  RunOptions options;
+  options.environment = GetParam().locale;
+  const ProcessResult run = runBinary(binaryUnderTest(), {"-f", GetParam().file}, options);
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.err, "tolbrix: " + GetParam().shown + ": No such file or directory\n")
+      << tolbrix::testing::quoted(run.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locales, MessageNameTest,
+    ::testing::Values(
+        MessageNameCase{"CLocaleEscape", locale("C"), "/nonexistent/bad\033[31mred",
+                        "'/nonexistent/bad'$'\\033''[31mred'"},
+        MessageNameCase{"CLocaleLineFeed", locale("C"), "/nonexistent/a\nb",
+                        "'/nonexistent/a'$'\\n''b'"},
+        MessageNameCase{"CLocaleAccents", locale("C"), "/nonexistent/\xc3\xa9t\xc3\xa9.txt",
+                        "'/nonexistent/'$'\\303\\251''t'$'\\303\\251''.txt'"},
+        MessageNameCase{"NoLocaleSet", locale(""), "/nonexistent/\xc3\xa9t\xc3\xa9.txt",
+                        "'/nonexistent/'$'\\303\\251''t'$'\\303\\251''.txt'"},
+        MessageNameCase{"Utf8Accents", locale("C.UTF-8"), "/nonexistent/\xc3\xa9t\xc3\xa9.txt",
+                        "/nonexistent/\xc3\xa9t\xc3\xa9.txt"},
+        MessageNameCase{"Utf8FromLang", locale("", "", "C.UTF-8"),
+                        "/nonexistent/\xc3\xa9t\xc3\xa9.txt", "/nonexistent/\xc3\xa9t\xc3\xa9.txt"},
+        MessageNameCase{"Utf8FromCharacterTypes", locale("", "C.UTF-8", "C"),
+                        "/nonexistent/\xc3\xa9t\xc3\xa9.txt", "/nonexistent/\xc3\xa9t\xc3\xa9.txt"},
+        MessageNameCase{"CLocaleOverLang", locale("C", "", "C.UTF-8"),
+                        "/nonexistent/\xc3\xa9t\xc3\xa9.txt",
+                        "'/nonexistent/'$'\\303\\251''t'$'\\303\\251''.txt'"},
+        MessageNameCase{"LocaleNotInstalled", locale("xx_XX.UTF-8"),
+                        "/nonexistent/\xc3\xa9t\xc3\xa9.txt",
+                        "'/nonexistent/'$'\\303\\251''t'$'\\303\\251''.txt'"},
+        MessageNameCase{"Utf8BytesThatAreNot", locale("C.UTF-8"), "/nonexistent/\xe9t\xe9.txt",
+                        "'/nonexistent/'$'\\351''t'$'\\351''.txt'"},
+        MessageNameCase{"Utf8Escape", locale("C.UTF-8"), "/nonexistent/\xc3\xa9\033[31m",
+                        "'/nonexistent/\xc3\xa9'$'\\033''[31m'"},
+        MessageNameCase{"Utf8LineSeparator", locale("C.UTF-8"),
+                        "/nonexistent/a\xe2\x80\xa8"
+                        "b",
+                        "'/nonexistent/a'$'\\342\\200\\250''b'"},
+        MessageNameCase{"Utf8SingleQuote", locale("C.UTF-8"), "/nonexistent/\xc3\xa9t\xc3\xa9's",
+                        "\"/nonexistent/\xc3\xa9t\xc3\xa9's\""},
+        // coreutils 9.1 writes '\001'\'''$'\002', which bash reads as a backslash and digits.
+        MessageNameCase{"ReadsBackInBash", locale("C.UTF-8"), "\x01'\x02",
+                        "''$'\\001'\\'''$'\\002'"}),
+    [](const auto& param) { return std::string(param.param.label); });
+
+// A name the filter opens and then cannot read: the same words.
+TEST(MessageNameTest, AFolderThatCannotBeReadIsNamedInTheUsersCharacters) {
+  const ScratchFolder folder;
+  const std::string name = (folder.path() / "\xc3\xa9t\xc3\xa9").string();
+  std::filesystem::create_directory(name);
+  RunOptions options;
+  options.environment = locale("C.UTF-8");
+  const ProcessResult run = runBinary(binaryUnderTest(), {"-f", name}, options);
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.err, "tolbrix: " + name + ": Is a directory\n");
+}
+
+struct LocaleReadCase {
+  const char* label;
+  std::vector<std::string> arguments;
+  bool readsLocale;
+  friend void PrintTo(const LocaleReadCase& c, std::ostream* os) { *os << c.label; }
+};
+
+class LocaleReadTest : public ::testing::TestWithParam<LocaleReadCase> {};
+
+// The user's locale is read only for a message that names a file: a date does not pay for it.
+TEST_P(LocaleReadTest, OnlyAMessageNamingAFileReadsTheLocale) {
+  const std::string strace = "/usr/bin/strace";
+  if (::access(strace.c_str(), X_OK) != 0) {
+    if (std::getenv("CI") != nullptr) FAIL() << "strace is not installed";
+    GTEST_SKIP() << "strace is not installed (Debian: strace)";
+  }
+  const ScratchFolder folder;
+  const std::string log = (folder.path() / "opened").string();
+  const std::string dates = (folder.path() / "dates").string();
+  std::ofstream(dates) << "12/25/1990\n";
+  std::vector<std::string> command{
+      "-f", "-qq", "-e", "trace=open,openat", "-o", log, binaryUnderTest()};
+  for (const std::string& word : GetParam().arguments) {
+    command.push_back(word == "DATES" ? dates : word);
+  }
+  RunOptions options;
+  options.environment = locale("C.UTF-8");
+  options.ownSession = true;
+  const ProcessResult run = runBinary(strace, command, options);
+  ASSERT_EQ(run.signal, 0) << run.err;
+  std::ifstream in(log);
+  const std::string opened{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_EQ(opened.find("/usr/lib/locale/") != std::string::npos, GetParam().readsLocale) << opened;
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, LocaleReadTest,
+                         ::testing::Values(LocaleReadCase{"GoodDate", {"12/25/1990"}, false},
+                                           LocaleReadCase{"FatalReport", {"1/1/32768"}, false},
+                                           LocaleReadCase{"Filter", {"-f", "DATES"}, false},
+                                           LocaleReadCase{"Help", {"--help"}, false},
+                                           LocaleReadCase{
+                                               "MissingFile", {"-f", "/nonexistent/dates"}, true}),
+                         [](const auto& param) { return std::string(param.param.label); });
 
 }  // namespace

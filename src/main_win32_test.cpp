@@ -1,5 +1,6 @@
 // The real binary where Windows differs from Linux: with no SIGPIPE, a pipe whose reader has gone
-// is a write error as any other; /? asks for the help, as at any cmd tool.
+// is a write error as any other; /? asks for the help, as at any cmd tool; file names in
+// messages are written for PowerShell.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -12,6 +13,7 @@ namespace {
 using namespace std::chrono_literals;
 using tolbrix::testing::binaryUnderTest;
 using tolbrix::testing::ProcessResult;
+using tolbrix::testing::runBinary;
 using tolbrix::testing::RunOptions;
 
 TEST(BrokenPipeTest, AGoneReaderIsAWriteError) {
@@ -31,5 +33,51 @@ TEST(HelpWordTest, SlashQuestionMarkIsTheHelp) {
   EXPECT_EQ(asked.out, help.out);
   EXPECT_EQ(asked.err, "");
 }
+
+struct MessageNameCase {
+  const char* label;
+  std::string file;
+  std::string shown;  // how the message names it
+  friend void PrintTo(const MessageNameCase& c, std::ostream* os) { *os << c.label; }
+};
+
+class MessageNameTest : public ::testing::TestWithParam<MessageNameCase> {};
+
+// A name as a Windows user writes it, quoted only where PowerShell needs it to read it back;
+// standard error is a pipe here, so its bytes are the UTF-8 of the message.
+TEST_P(MessageNameTest, IsWrittenAsPowerShellReadsItBack) {
+  const ProcessResult run = runBinary(binaryUnderTest(), {"-f", GetParam().file});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_TRUE(run.err.starts_with("tolbrix: " + GetParam().shown + ": ")) << run.err;
+  EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "not one line: " << run.err;
+}
+
+// The runner starts the program with CreateProcessW, so a name reaches it as its characters.
+INSTANTIATE_TEST_SUITE_P(
+    Names, MessageNameTest,
+    ::testing::Values(
+        MessageNameCase{"DrivePath", "Z:\\nonexistent\\dates.txt", "Z:\\nonexistent\\dates.txt"},
+        MessageNameCase{"SharePath", "\\\\nonexistent\\share\\dates.txt",
+                        "\\\\nonexistent\\share\\dates.txt"},
+        MessageNameCase{"Blank", "Z:\\nonexistent\\my dates.txt",
+                        "'Z:\\nonexistent\\my dates.txt'"},
+        MessageNameCase{"SingleQuote", "Z:\\nonexistent\\it's.txt", "'Z:\\nonexistent\\it''s.txt'"},
+        MessageNameCase{"Dollar", "Z:\\nonexistent\\$x.txt", "'Z:\\nonexistent\\$x.txt'"},
+        MessageNameCase{"Escape", "Z:\\nonexistent\\bad\033[31mred",
+                        "\"Z:\\nonexistent\\bad$([char]0x1B)[31mred\""},
+        MessageNameCase{"Tab", "Z:\\nonexistent\\a\tb", "\"Z:\\nonexistent\\a`tb\""},
+        MessageNameCase{"LineFeed", "Z:\\nonexistent\\a\nb", "\"Z:\\nonexistent\\a`nb\""},
+        MessageNameCase{"ControlsAndSingleQuote", "\x01'\x02", "\"$([char]0x01)'$([char]0x02)\""},
+        MessageNameCase{"Accents", "\xc3\xa9-missing.txt", "\xc3\xa9-missing.txt"},
+        MessageNameCase{"BeyondTheAnsiCodePage",
+                        "Z:\\x\\\xe6\x97\xa5\xe6\x9c\xac\\\xf0\x9f\x98\x80.txt",
+                        "Z:\\x\\\xe6\x97\xa5\xe6\x9c\xac\\\xf0\x9f\x98\x80.txt"},
+        MessageNameCase{"NoBreakSpace",
+                        "a\xc2\xa0"
+                        "b.txt",
+                        "\"a$([char]0xA0)b.txt\""},
+        MessageNameCase{"TypographicQuote", "it\xe2\x80\x99s.txt",
+                        "'it\xe2\x80\x99\xe2\x80\x99s.txt'"}),
+    [](const auto& param) { return std::string(param.param.label); });
 
 }  // namespace

@@ -4,5 +4,6 @@
 #include "platform/conventions_win32.h"
 #include "platform/file_input_win32.h"
 #include "platform/stream_writer_win32.h"
+#include "platform/user_characters_win32.h"
 #include "platform/user_terminal_win32.h"
 #include "sound/machine_outputs_win32.h"

@@ -63,24 +63,24 @@ ExitCode refuse(std::string_view problem, Output& errors) {
 }
 
 ExitCode filter(const Invocation& invocation, RunSystem& system, InputOpener& inputs) {
+  const NamedFile file{invocation.file, system.names};
   int error = 0;
   ByteInput* input = inputs.open(invocation.file, error);
   if (input == nullptr) {
-    return complain(system.errors, ExitCode::unusable, {std::strerror(error)}, invocation.file);
+    return complain(system.errors, ExitCode::unusable, {std::strerror(error)}, file);
   }
   // As cat: answering a file into itself would read its own answers for ever. Where the system
   // cannot tell, the run goes on, but not silently.
   switch (input->readsOwnOutput()) {
     case OwnOutput::yes:
-      return complain(system.errors, ExitCode::unusable, {"input file is output file"},
-                      invocation.file);
+      return complain(system.errors, ExitCode::unusable, {"input file is output file"}, file);
     case OwnOutput::cannotTell:
-      notify(system.errors, {"cannot tell whether input file is output file"}, invocation.file);
+      notify(system.errors, {"cannot tell whether input file is output file"}, file);
       break;
     case OwnOutput::no:
       break;
   }
-  return runLineFilter(*input, invocation.file, invocation.rule, system.output, system.errors);
+  return runLineFilter(*input, file, invocation.rule, system.output, system.errors);
 }
 
 // The usage text of --help, around its own line, and the line of --version.

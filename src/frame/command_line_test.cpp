@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cerrno>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "testing/fake_system.h"
@@ -194,6 +197,104 @@ INSTANTIATE_TEST_SUITE_P(
         OwnOutputCase{"CannotTell", OwnOutput::cannotTell, ExitCode::success, "A cold Tuesday\n",
                       "tolbrix: F: cannot tell whether input file is output file\n"}),
     [](const auto& param) { return std::string(param.param.name); });
+
+// A file that opens, and then is the output's own or fails the first read.
+class TroubledInput final : public ByteInput {
+ public:
+  explicit TroubledInput(bool ownOutput) : ownOutput_(ownOutput) {}
+  long read(std::span<char> /*buffer*/, int& error) override {
+    error = EIO;
+    return -1;
+  }
+  [[nodiscard]] bool mayWait() const override { return false; }
+  [[nodiscard]] OwnOutput readsOwnOutput() const override {
+    return ownOutput_ ? OwnOutput::yes : OwnOutput::no;
+  }
+
+ private:
+  bool ownOutput_;
+};
+
+enum class Trouble { cannotOpen, ownOutput, unreadable };
+
+class TroubledInputs final : public InputOpener {
+ public:
+  explicit TroubledInputs(Trouble trouble)
+      : trouble_(trouble), input_(trouble == Trouble::ownOutput) {}
+  ByteInput* open(std::string_view /*name*/, int& error) override {
+    error = ENOENT;
+    return trouble_ == Trouble::cannotOpen ? nullptr : &input_;
+  }
+
+ private:
+  Trouble trouble_;
+  TroubledInput input_;
+};
+
+struct NamedFileCase {
+  const char* label;
+  NameCharacters::Form form;
+  Trouble trouble;
+  const char* file;
+  std::string err;
+  friend void PrintTo(const NamedFileCase& c, std::ostream* os) { *os << c.label; }
+};
+
+class NamedFileTest : public ::testing::TestWithParam<NamedFileCase> {};
+
+// Every message about the filter's file names it as the user's system shows names.
+TEST_P(NamedFileTest, IsQuotedAsTheUsersSystemShowsNames) {
+  testing::FakeSystem run(false, false);
+  run.names.setForm(GetParam().form);
+  TroubledInputs inputs(GetParam().trouble);
+  const std::vector<const char*> words{"-f", GetParam().file};
+  EXPECT_EQ(runCommandLine(words, run.system, inputs, kUnix), ExitCode::unusable);
+  EXPECT_EQ(run.errors.bytes(), GetParam().err);
+  EXPECT_EQ(run.names.asked(), 1);
+}
+
+using Form = NameCharacters::Form;
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, NamedFileTest,
+    ::testing::Values(
+        NamedFileCase{"CLocale", Form::shellBytes, Trouble::cannotOpen, "\xc3\xa9.txt",
+                      "tolbrix: ''$'\\303\\251''.txt': No such file or directory\n"},
+        NamedFileCase{"Utf8Locale", Form::shellUtf8, Trouble::cannotOpen, "\xc3\xa9.txt",
+                      "tolbrix: \xc3\xa9.txt: No such file or directory\n"},
+        NamedFileCase{"Utf8LocaleOwnOutput", Form::shellUtf8, Trouble::ownOutput, "\xc3\xa9.txt",
+                      "tolbrix: \xc3\xa9.txt: input file is output file\n"},
+        NamedFileCase{"Utf8LocaleUnreadable", Form::shellUtf8, Trouble::unreadable, "\xc3\xa9.txt",
+                      "tolbrix: \xc3\xa9.txt: Input/output error\n"},
+        NamedFileCase{"PowerShell", Form::powerShell, Trouble::cannotOpen, "Z:\\\xc3\xa9 x.txt",
+                      "tolbrix: 'Z:\\\xc3\xa9 x.txt': No such file or directory\n"}),
+    [](const auto& param) { return std::string(param.param.label); });
+
+class UnnamedFileTest : public ::testing::TestWithParam<std::vector<const char*>> {};
+
+// Finding out how the user's system shows names may read the locale: only a message that names
+// a file may pay for that, never a date.
+TEST_P(UnnamedFileTest, NeverAsksHowNamesAreShown) {
+  testing::FakeSystem run(false, false);
+  NoInputs inputs;
+  runCommandLine(GetParam(), run.system, inputs, kUnix);
+  EXPECT_EQ(run.names.asked(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, UnnamedFileTest,
+                         ::testing::Values(std::vector<const char*>{"12/25/1990"},
+                                           std::vector<const char*>{"13/01/1990"},
+                                           std::vector<const char*>{"1/1/32768"},
+                                           std::vector<const char*>{"--help"},
+                                           std::vector<const char*>{"--version"},
+                                           std::vector<const char*>{"-f"}),
+                         [](const auto& param) {
+                           std::string name = "words";
+                           for (const char c : std::string(param.param[0])) {
+                             if (std::isalnum(static_cast<unsigned char>(c)) != 0) name += c;
+                           }
+                           return name;
+                         });
 
 }  // namespace
 }  // namespace tolbrix::frame

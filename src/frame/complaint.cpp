@@ -5,24 +5,37 @@
 #include "frame/quoted_name.h"
 
 namespace tolbrix::frame {
+namespace {
 
-void notify(Output& errors, std::initializer_list<std::string_view> parts,
-            std::optional<std::string_view> file) {
+void writeLine(Output& errors, std::initializer_list<std::string_view> parts,
+               const NamedFile* file) {
   errors.printText("tolbrix: ");
-  if (file) {
-    writeQuotedName(errors, *file);
+  if (file != nullptr) {
+    writeQuotedName(errors, file->name, file->characters);
     errors.printText(": ");
   }
   for (const std::string_view part : parts) errors.printText(part);
   errors.printText("\n");
-  errors.flush();
+}
+
+}  // namespace
+
+ExitCode complain(Output& errors, ExitCode code, std::initializer_list<std::string_view> parts) {
+  writeLine(errors, parts, nullptr);
+  errors.close();
+  return code;
 }
 
 ExitCode complain(Output& errors, ExitCode code, std::initializer_list<std::string_view> parts,
-                  std::optional<std::string_view> file) {
-  notify(errors, parts, file);
+                  const NamedFile& file) {
+  writeLine(errors, parts, &file);
   errors.close();
   return code;
+}
+
+void notify(Output& errors, std::initializer_list<std::string_view> parts, const NamedFile& file) {
+  writeLine(errors, parts, &file);
+  errors.flush();
 }
 
 ExitCode endAfterWrites(int error, Output& errors) {

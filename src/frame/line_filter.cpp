@@ -80,17 +80,17 @@ void answerBlock(std::string_view block, LineAnswerer& lines) {
   while (!block.empty()) block.remove_prefix(lines.take(block));
 }
 
-ExitCode unreadable(std::string_view name, int error, Output& out, Output& errors) {
+ExitCode unreadable(const NamedFile& file, int error, Output& out, Output& errors) {
   // The answers to the lines before the failure are written first.
   if (const ExitCode code = endAfterWrites(out.close(), errors); code != ExitCode::success) {
     return code;
   }
-  return complain(errors, ExitCode::unusable, {std::strerror(error)}, name);
+  return complain(errors, ExitCode::unusable, {std::strerror(error)}, file);
 }
 
 }  // namespace
 
-ExitCode runLineFilter(ByteInput& input, std::string_view name, report::LeapRule rule, Output& out,
+ExitCode runLineFilter(ByteInput& input, const NamedFile& file, report::LeapRule rule, Output& out,
                        Output& errors) {
   LineAnswerer lines(rule, out);
   // Static, not on the stack, which may be small: its pages are touched only as reads fill them.
@@ -101,7 +101,7 @@ ExitCode runLineFilter(ByteInput& input, std::string_view name, report::LeapRule
     if (out.failure() != 0) break;
     int error = 0;
     const long got = input.read(block, error);
-    if (got < 0) return unreadable(name, error, out, errors);
+    if (got < 0) return unreadable(file, error, out, errors);
     if (got == 0) break;
     answerBlock(std::string_view(block.data(), static_cast<std::size_t>(got)), lines);
   }

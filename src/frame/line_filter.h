@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "frame/complaint.h"
 #include "frame/exit_code.h"
 #include "frame/input.h"
 #include "frame/output.h"
@@ -16,9 +17,9 @@ namespace tolbrix::frame {
 // without an end with LF. Only the first 126 characters of a line count (as on the command line);
 // the rest is skipped unread into memory, so memory does not grow with the input.
 //
-// 0 at the end of the input, 2 when it cannot be read (`name` and the reason on `errors`, after
+// 0 at the end of the input, 2 when it cannot be read (`file` and the reason on `errors`, after
 // the answers to the lines before), 255 when `out` cannot be written (reading stops).
-ExitCode runLineFilter(ByteInput& input, std::string_view name, report::LeapRule rule, Output& out,
+ExitCode runLineFilter(ByteInput& input, const NamedFile& file, report::LeapRule rule, Output& out,
                        Output& errors);
 
 }  // namespace tolbrix::frame

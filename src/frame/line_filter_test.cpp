@@ -62,7 +62,9 @@ TEST_P(LineFilterTest, AnswersEachLineWithOneLine) {
     FakeInput input(GetParam().in, block);
     testing::FakeOutput out;
     testing::FakeOutput errors;
-    EXPECT_EQ(runLineFilter(input, "in", report::LeapRule::own, out, errors), ExitCode::success);
+    testing::FakeNameCharacters names;
+    EXPECT_EQ(runLineFilter(input, {"in", names}, report::LeapRule::own, out, errors),
+              ExitCode::success);
     EXPECT_EQ(out.bytes(), GetParam().out) << "blocks of " << block;
     EXPECT_EQ(errors.bytes(), "");
   }
@@ -102,7 +104,8 @@ TEST(LineFilterGregorianTest, CountsByTheRuleGiven) {
   FakeInput input("12/23/2026\n", 64);
   testing::FakeOutput out;
   testing::FakeOutput errors;
-  runLineFilter(input, "in", report::LeapRule::gregorian, out, errors);
+  testing::FakeNameCharacters names;
+  runLineFilter(input, {"in", names}, report::LeapRule::gregorian, out, errors);
   EXPECT_EQ(out.bytes(), "A cold Wednesday\n");
 }
 
@@ -112,7 +115,8 @@ TEST(LineFilterStreamTest, HandsOverTheAnswersBeforeEveryReadThatMayWait) {
   FakeInput input("12/25/1990\n13/1/1990\n", 11, true, 0, &log);
   testing::FakeOutput out(&log);
   testing::FakeOutput errors;
-  runLineFilter(input, "-", report::LeapRule::own, out, errors);
+  testing::FakeNameCharacters names;
+  runLineFilter(input, {"-", names}, report::LeapRule::own, out, errors);
   const std::vector<std::string> expected{"read", "flush A cold Tuesday\n", "read",
                                           "flush " + kNotice + "\n", "read"};
   EXPECT_EQ(log.events, expected);
@@ -122,7 +126,8 @@ TEST(LineFilterErrorTest, AReadErrorNamesTheFileAfterTheAnswersSoFar) {
   FakeInput input("12/25/1990\n1/1/20", 64, false, EIO);
   testing::FakeOutput out;
   testing::FakeOutput errors;
-  EXPECT_EQ(runLineFilter(input, "dates.txt", report::LeapRule::own, out, errors),
+  testing::FakeNameCharacters names;
+  EXPECT_EQ(runLineFilter(input, {"dates.txt", names}, report::LeapRule::own, out, errors),
             ExitCode::unusable);
   EXPECT_EQ(out.bytes(), "A cold Tuesday\n");
   EXPECT_TRUE(out.closed());
@@ -135,7 +140,8 @@ TEST(LineFilterErrorTest, AnOutputThatCannotBeWrittenStopsTheReading) {
   testing::FakeOutput out;
   out.failWith(ENOSPC);
   testing::FakeOutput errors;
-  EXPECT_EQ(runLineFilter(input, "-", report::LeapRule::own, out, errors),
+  testing::FakeNameCharacters names;
+  EXPECT_EQ(runLineFilter(input, {"-", names}, report::LeapRule::own, out, errors),
             ExitCode::lowerLayerFailure);
   EXPECT_EQ(errors.bytes(), "tolbrix: write error: No space left on device\n");
   EXPECT_TRUE(log.events.empty()) << "read on after the output failed";

@@ -3,13 +3,37 @@
 #include <array>
 #include <cstddef>
 
+#include "frame/character_reader.h"
+#include "frame/powershell_name.h"
+
 namespace tolbrix::frame {
 namespace {
 
-// No setlocale call anywhere, so only ASCII 0x20..0x7E prints; everything else gets an escape.
-bool printable(unsigned char byte) {
-  return byte >= 0x20 && byte < 0x7F;
-}
+// What the shell form writes whole: one character that shows as itself, or bytes to escape.
+struct Piece {
+  std::size_t length;
+  bool printable;
+};
+
+// The name cut into pieces: bytes in the C locale, where only ASCII 0x20..0x7E prints, or UTF-8
+// characters in a UTF-8 locale, where a byte that starts none is a piece of its own.
+class ShellPieces {
+ public:
+  ShellPieces(std::string_view name, NameCharacters* utf8) : name_(name), utf8_(utf8) {}
+
+  [[nodiscard]] Piece at(std::size_t index) const {
+    const auto byte = static_cast<unsigned char>(name_[index]);
+    if (byte < 0x80 || utf8_ == nullptr) return {1, byte >= 0x20 && byte < 0x7F};
+    const CharacterRead read =
+        readCharacter(std::string_view(name_.data() + index, name_.size() - index), false);
+    if (read.kind != CharacterRead::Kind::character) return {1, false};
+    return {read.length, utf8_->printable(read.code)};
+  }
+
+ private:
+  std::string_view name_;
+  NameCharacters* utf8_;
+};
 
 // The characters a shell would act on anywhere in a word, plus ':' so that a name cannot be
 // mistaken for the "NAME: reason" split of the message itself.
@@ -41,14 +65,19 @@ bool specialAnywhere(char c) {
   }
 }
 
-bool needsQuotes(std::string_view name) {
+bool needsQuotes(std::string_view name, const ShellPieces& pieces) {
   if (name.empty()) return true;
-  for (std::size_t i = 0; i < name.size(); ++i) {
+  for (std::size_t i = 0; i < name.size();) {
+    const Piece piece = pieces.at(i);
+    if (!piece.printable) return true;
     const char c = name[i];
-    if (!printable(static_cast<unsigned char>(c)) || specialAnywhere(c)) return true;
-    // A comment or a home directory only at the start of a word; a brace alone is a shell keyword.
-    if (i == 0 && (c == '#' || c == '~')) return true;
-    if (name.size() == 1 && (c == '{' || c == '}')) return true;
+    if (piece.length == 1) {
+      if (specialAnywhere(c)) return true;
+      // A comment or a home directory only at the start of a word; a brace alone is a keyword.
+      if (i == 0 && (c == '#' || c == '~')) return true;
+      if (name.size() == 1 && (c == '{' || c == '}')) return true;
+    }
+    i += piece.length;
   }
   return false;
 }
@@ -79,13 +108,27 @@ bool plainInDoubleQuotes(char c, std::size_t index) {
   }
 }
 
-bool fitsDoubleQuotes(std::string_view name) {
+// A printable character beyond ASCII reads the same inside double quotes too.
+bool fitsDoubleQuotes(std::string_view name, const ShellPieces& pieces) {
   bool singleQuote = false;
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    if (!plainInDoubleQuotes(name[i], i)) return false;
+  for (std::size_t i = 0; i < name.size();) {
+    const Piece piece = pieces.at(i);
+    if (piece.length == 1 && !plainInDoubleQuotes(name[i], i)) return false;
+    if (!piece.printable) return false;
     if (name[i] == '\'') singleQuote = true;
+    i += piece.length;
   }
   return singleQuote;
+}
+
+bool endsEscaped(std::string_view name, const ShellPieces& pieces) {
+  bool escaped = false;
+  for (std::size_t i = 0; i < name.size();) {
+    const Piece piece = pieces.at(i);
+    escaped = !piece.printable;
+    i += piece.length;
+  }
+  return escaped;
 }
 
 // The text after the backslash in $'...': a letter where C has one, else three octal digits.
@@ -130,38 +173,42 @@ void writeEscape(report::TextSink& out, unsigned char byte) {
   out.printText(std::string_view(text.data(), text.size()));
 }
 
-void writeSingleQuoted(report::TextSink& out, std::string_view name) {
+void writeSingleQuoted(report::TextSink& out, std::string_view name, const ShellPieces& pieces) {
   // coreutils writes a name with a single quote in two passes and lets the first pass's open
-  // $'...' leak into the second when the name ends in an escaped byte: an extra '' before the
-  // first plain character, or no $' before a leading escape ('\001'\'''$'\002'). Messages must
-  // read exactly as theirs, so we start in that state too.
-  bool inEscape = name.find('\'') != std::string_view::npos &&
-                  !printable(static_cast<unsigned char>(name.back()));
+  // $'...' leak into the second when the name ends in an escaped byte. Where that only adds a
+  // '' before a first plain character, messages read exactly as theirs; where it would drop the
+  // $ before a first escape ('\001'\'''$'\002', which bash reads as a backslash and digits), the
+  // $'...' is opened as it should be.
+  const bool leaked = name.find('\'') != std::string_view::npos && endsEscaped(name, pieces);
   out.printText("'");
+  bool inEscape = false;
   std::size_t plainFrom = 0;
   std::size_t i = 0;
   const auto flushPlain = [&] {
     if (i > plainFrom) out.printText(std::string_view(name.data() + plainFrom, i - plainFrom));
   };
-  for (; i < name.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(name[i]);
-    if (byte == '\'') {
+  while (i < name.size()) {
+    const Piece piece = pieces.at(i);
+    if (name[i] == '\'') {
       flushPlain();
       // Closes a quoted run or an escape alike, and leaves a quoted run open.
       out.printText("'\\''");
       inEscape = false;
       plainFrom = i + 1;
-    } else if (!printable(byte)) {
+    } else if (!piece.printable) {
       flushPlain();
       if (!inEscape) out.printText("'$'");
       inEscape = true;
-      writeEscape(out, byte);
-      plainFrom = i + 1;
-    } else if (inEscape) {
+      for (std::size_t b = 0; b < piece.length; ++b) {
+        writeEscape(out, static_cast<unsigned char>(name[i + b]));
+      }
+      plainFrom = i + piece.length;
+    } else if (inEscape || (i == 0 && leaked)) {
       out.printText("''");
       inEscape = false;
       plainFrom = i;
     }
+    i += piece.length;
   }
   flushPlain();
   // Ends a quoted run or the open $'...' escape.
@@ -170,15 +217,30 @@ void writeSingleQuoted(report::TextSink& out, std::string_view name) {
 
 }  // namespace
 
-void writeQuotedName(report::TextSink& out, std::string_view name) {
-  if (!needsQuotes(name)) {
+void writeShellQuotedName(report::TextSink& out, std::string_view name, NameCharacters* utf8) {
+  const ShellPieces pieces(name, utf8);
+  if (!needsQuotes(name, pieces)) {
     out.printText(name);
-  } else if (fitsDoubleQuotes(name)) {
+  } else if (fitsDoubleQuotes(name, pieces)) {
     out.printText("\"");
     out.printText(name);
     out.printText("\"");
   } else {
-    writeSingleQuoted(out, name);
+    writeSingleQuoted(out, name, pieces);
+  }
+}
+
+void writeQuotedName(report::TextSink& out, std::string_view name, NameCharacters& characters) {
+  switch (characters.form()) {
+    case NameCharacters::Form::shellBytes:
+      writeShellQuotedName(out, name, nullptr);
+      return;
+    case NameCharacters::Form::shellUtf8:
+      writeShellQuotedName(out, name, &characters);
+      return;
+    case NameCharacters::Form::powerShell:
+      writePowerShellName(out, name, characters);
+      return;
   }
 }
 

@@ -2,14 +2,21 @@
 
 #include <string_view>
 
+#include "frame/name_characters.h"
 #include "report/text_sink.h"
 
 namespace tolbrix::frame {
 
-// Writes `name` to `out` as coreutils quotes a file name in a message, in the C locale: bare when
-// it needs no quoting, else in single quotes with '\'' for a single quote and $'\n', $'\033' ...
-// for a control byte or a byte of 0x80 and above, or in double quotes ("it's") when single quotes
-// are its only trouble. The result is one line with no control byte in it. Allocates nothing.
-void writeQuotedName(report::TextSink& out, std::string_view name);
+// Writes `name` to `out` as the user can paste it back: in the form `characters` gives, which is
+// asked only here. The result is one line with no control character in it. Allocates nothing.
+void writeQuotedName(report::TextSink& out, std::string_view name, NameCharacters& characters);
+
+// The POSIX shell's forms, as coreutils quotes a file name in a message: bare when it needs no
+// quoting, else in single quotes with '\'' for a single quote and $'\n', $'\033' ... for a byte
+// that does not show, or in double quotes ("it's") when single quotes are its only trouble. With
+// `utf8` (a UTF-8 locale), the characters of valid UTF-8 that it calls printable stand as they
+// are; without it (the C locale), only printable ASCII does. Unlike coreutils 9.1, whatever the
+// name, the text reads back in bash as the very bytes of the name.
+void writeShellQuotedName(report::TextSink& out, std::string_view name, NameCharacters* utf8);
 
 }  // namespace tolbrix::frame

@@ -4,6 +4,7 @@
 
 #include "frame/exit_code.h"
 #include "frame/message_catalogue.h"
+#include "frame/name_characters.h"
 #include "frame/output.h"
 #include "frame/terminal.h"
 #include "frame/tone_session.h"
@@ -20,6 +21,7 @@ struct RunSystem {
   report::Speaker& speaker;
   ToneSession& tones;
   Terminal& terminal;
+  NameCharacters& names;  // asked only by a message that names a file
 };
 
 // The run-time frame: start, the date report, and one of its two ends.

@@ -28,7 +28,8 @@ struct FakeSystem {
   FakeOutput errors;
   FakeTones tones{&log};
   FakeTerminal terminal;
-  frame::RunSystem system{output, errors, tones, tones, terminal};
+  FakeNameCharacters names;
+  frame::RunSystem system{output, errors, tones, tones, terminal, names};
   frame::RunFrame frame{system};
 };
 

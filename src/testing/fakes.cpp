@@ -9,6 +9,11 @@ void FakeOutput::flush() {
   flushed_ = bytes_.size();
 }
 
+bool FakeNameCharacters::printable(char32_t character) {
+  const bool c1Control = character >= 0x80 && character <= 0x9F;
+  return !c1Control && hidden_.find(character) == std::u32string::npos;
+}
+
 int FakeOutput::close() {
   flush();
   closed_ = true;

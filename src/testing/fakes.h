@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "frame/name_characters.h"
 #include "frame/output.h"
 #include "frame/terminal.h"
 #include "frame/tone_session.h"
@@ -42,6 +43,31 @@ class FakeOutput final : public frame::Output {
   std::size_t flushed_ = 0;
   int failure_ = 0;
   bool closed_ = false;
+};
+
+// The user's characters as a test sets them: a form, and the characters beyond ASCII that do not
+// print (by default those that glibc's C.UTF-8 does not print among the ones the tests use: the
+// C1 controls, U+0378, the line and paragraph separators, U+FFFE and U+FFFF). Counts the times
+// the form was asked.
+class FakeNameCharacters final : public frame::NameCharacters {
+ public:
+  explicit FakeNameCharacters(Form form = Form::shellBytes,
+                              std::u32string_view hidden = kUtf8Hidden)
+      : form_(form), hidden_(hidden) {}
+  Form form() override {
+    ++asked_;
+    return form_;
+  }
+  bool printable(char32_t character) override;
+  void setForm(Form form) { form_ = form; }
+  [[nodiscard]] int asked() const { return asked_; }
+
+  static constexpr std::u32string_view kUtf8Hidden = U"\u0378\u2028\u2029\uFFFE\uFFFF";
+
+ private:
+  Form form_;
+  std::u32string hidden_;
+  int asked_ = 0;
 };
 
 // The report's speaker and the frame's end of the tones, logged: "tone 1000 2", "finish".
