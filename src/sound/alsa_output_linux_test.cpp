@@ -10,6 +10,7 @@
 #include "sound/tone_queue.h"
 #include "testing/fake_sound.h"
 #include "testing/fakes.h"
+#include "testing/posix/fake_alsa.h"
 
 namespace tolbrix::sound {
 namespace {
