@@ -6,9 +6,6 @@
 #include <cstdint>
 #include <span>
 
-#include "sound/square_wave.h"
-#include "sound/tone_queue.h"
-
 namespace tolbrix::sound {
 namespace {
 
@@ -44,18 +41,6 @@ bool write(const AlsaLibrary& library, AlsaPcm* pcm, std::span<const std::int16_
   return true;
 }
 
-bool writeTone(const AlsaLibrary& library, AlsaPcm* pcm, std::int16_t frequency,
-               std::int64_t samples, CancellableSleep& sleep) {
-  std::array<std::int16_t, kChunkSamples> chunk{};
-  for (std::int64_t next = 0; next < samples && !sleep.cancelled();) {
-    const auto count = std::min<std::int64_t>(samples - next, std::ssize(chunk));
-    const auto part = std::span(chunk).first(static_cast<std::size_t>(count));
-    for (std::int16_t& sample : part) sample = squareSample(frequency, AlsaOutput::kRate, next++);
-    if (!write(library, pcm, part, sleep)) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 AlsaPcm* AlsaOutput::openDefault(const AlsaLibrary& library) {
@@ -79,15 +64,11 @@ AlsaOutput::~AlsaOutput() {
 
 void AlsaOutput::play(const ScheduledTone& tone, CancellableSleep& sleep) {
   if (failed_) return;
-  if (startsFresh_) {
-    // The first tone starts at the player's next tick, as the other outputs hear it.
-    const Time lead = std::clamp(tone.start - sleep.now(), Time{}, ToneQueue::kTick);
-    const auto microseconds = std::chrono::duration_cast<std::chrono::microseconds>(lead);
-    failed_ = !writeTone(library_, pcm_, 0, microseconds.count() * kRate / 1'000'000, sleep);
-    startsFresh_ = false;
+  samples_.begin(tone, sleep.now());
+  std::array<std::int16_t, kChunkSamples> chunk{};
+  while (!failed_ && !samples_.done() && !sleep.cancelled()) {
+    failed_ = !write(library_, pcm_, samples_.fill(chunk), sleep);
   }
-  const std::int64_t samples = toneSampleCount(tone.ticks, kRate);
-  failed_ = failed_ || !writeTone(library_, pcm_, tone.frequency, samples, sleep);
   if (!failed_) startIfWaiting(library_, pcm_);
 }
 
@@ -109,7 +90,7 @@ void AlsaOutput::finish(Time deadline, CancellableSleep& sleep) {
 void AlsaOutput::silence() {
   library_.drop(pcm_);
   library_.prepare(pcm_);
-  startsFresh_ = true;
+  samples_.restart();
   failed_ = false;
 }
 

@@ -2,6 +2,7 @@
 
 #include "sound/alsa_library_linux.h"
 #include "sound/tone_output.h"
+#include "sound/tone_samples.h"
 
 namespace tolbrix::sound {
 
@@ -26,8 +27,8 @@ class AlsaOutput final : public ToneOutput {
  private:
   const AlsaLibrary& library_;
   AlsaPcm* pcm_;
-  bool startsFresh_ = true;  // the next tone follows silence, not another tone
-  bool failed_ = false;
+  ToneSamples samples_{kRate};
+  bool failed_ = false;  // until silence: the device took no more
 };
 
 }  // namespace tolbrix::sound

@@ -10,6 +10,7 @@
 #include "sound/tone_queue.h"
 #include "testing/fake_sound.h"
 #include "testing/fakes.h"
+#include "testing/posix/fake_alsa.h"
 
 namespace tolbrix::sound {
 namespace {
@@ -45,19 +46,17 @@ TEST_F(AlsaOutputTest, TheFirstToneWaitsOutItsLeadInThenTheTonesFollowWithoutAGa
   EXPECT_EQ(fakeAlsaDevice().calls, (std::vector<std::string>{"open", "start"}));
 }
 
-TEST_F(AlsaOutputTest, TheLeadInIsAtMostOneTickAndNothingForALateTone) {
+// Silence drops what the device holds: the next tone waits out its lead-in again.
+TEST_F(AlsaOutputTest, AfterSilenceTheNextToneIsLedInAgain) {
   AlsaOutput output(library, AlsaOutput::openDefault(library));
-  output.play(scheduledTone(1000, 1, clock.now() + std::chrono::seconds(3)), sleep);
-  const auto tickSamples = toneSampleCount(1, AlsaOutput::kRate);
-  std::vector<std::int16_t> expected(2637, 0);  // one tick, 54,945 us, at 48 kHz
-  const std::vector<std::int16_t> high = wave(1000, tickSamples);
-  expected.insert(expected.end(), high.begin(), high.end());
-  EXPECT_EQ(fakeAlsaDevice().samples, expected);
-
-  fakeAlsaDevice().samples.clear();
+  output.play(scheduledTone(1000, 200, clock.now()), sleep);
   output.silence();
-  output.play(scheduledTone(500, 1, clock.now() - milliseconds(5)), sleep);
-  EXPECT_EQ(fakeAlsaDevice().samples, wave(500, tickSamples));
+  fakeAlsaDevice().samples.clear();
+  output.play(scheduledTone(500, 1, clock.now() + milliseconds(30)), sleep);
+  std::vector<std::int16_t> expected(1440, 0);  // 30 ms at 48 kHz
+  const std::vector<std::int16_t> low = wave(500, toneSampleCount(1, AlsaOutput::kRate));
+  expected.insert(expected.end(), low.begin(), low.end());
+  EXPECT_EQ(fakeAlsaDevice().samples, expected);
 }
 
 TEST_F(AlsaOutputTest, ADeviceThatTakesLittleAtATimeStillGetsEverySample) {

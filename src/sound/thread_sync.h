@@ -4,6 +4,7 @@
 
 #include <cstddef>
 
+// The sound thread's system calls, through pthread on both platforms (winpthreads on Windows).
 namespace tolbrix::sound {
 
 // pthread's lock: std::mutex reports failures by throwing, and no exception runtime is linked.
@@ -21,8 +22,16 @@ class Mutex {
   pthread_mutex_t mutex_ = PTHREAD_MUTEX_INITIALIZER;
 };
 
-// Starts `run(argument)` on a thread of its own with a stack of `stackBytes`, whatever the limit
-// the process runs under, and with no signal delivered to it; false when it cannot be started.
-bool startThread(pthread_t& thread, void* (*run)(void*), void* argument, std::size_t stackBytes);
+class Thread {
+ public:
+  // Starts `run(argument)` on a thread of its own with a stack of `stackBytes`, whatever the limit
+  // the process runs under, and with no signal delivered to it; false when it cannot be started.
+  bool start(void* (*run)(void*), void* argument, std::size_t stackBytes);
+  // Waits for the started thread to end.
+  void join() { ::pthread_join(thread_, nullptr); }
+
+ private:
+  pthread_t thread_{};
+};
 
 }  // namespace tolbrix::sound

@@ -4,7 +4,7 @@
 
 namespace tolbrix::sound {
 
-bool startThread(pthread_t& thread, void* (*run)(void*), void* argument, std::size_t stackBytes) {
+bool Thread::start(void* (*run)(void*), void* argument, std::size_t stackBytes) {
   pthread_attr_t attributes;
   if (::pthread_attr_init(&attributes) != 0) return false;
   ::pthread_attr_setstacksize(&attributes, stackBytes);
@@ -13,7 +13,7 @@ bool startThread(pthread_t& thread, void* (*run)(void*), void* argument, std::si
   sigset_t previous;
   ::sigfillset(&all);
   ::pthread_sigmask(SIG_SETMASK, &all, &previous);
-  const bool started = ::pthread_create(&thread, &attributes, run, argument) == 0;
+  const bool started = ::pthread_create(&thread_, &attributes, run, argument) == 0;
   ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
   ::pthread_attr_destroy(&attributes);
   return started;

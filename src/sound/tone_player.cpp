@@ -7,79 +7,99 @@
 namespace tolbrix::sound {
 
 TonePlayer::~TonePlayer() {
-  if (!started_) return;
-  if (!abandoned_) {
-    cancelled_ = true;
+  if (threadState_ == ThreadState::running) {
+    stop();
     drop();
     close(clock_.now());
     sleepAwake(clock_, kGrace, [this] { return isDone(); });  // a test clock moves on meanwhile
   }
-  ::pthread_join(thread_, nullptr);
+  if (hasThread()) soundThread_.join();
 }
 
 void TonePlayer::queueTone(std::int16_t frequency, float ticks) {
   if (ticks == 0.0F) return drop();
-  if (!started_ && state_ == State::opening && !opener_.mayOpen()) state_ = State::silent;
+  if (threadState_ == ThreadState::none && sound_ == Sound::opening && !opener_.mayOpen()) {
+    sound_ = Sound::silent;
+  }
   if (isDone()) return;
-  mutex_.lock();
   Time now = clock_.now();
-  if (const Time ready = queue_.readyAt(now); ready > now) {
-    mutex_.unlock();
+  Time ready{};
+  {
+    const std::lock_guard lock(mutex_);
+    ready = queue_.readyAt(now);
+  }
+  if (ready > now) {
     clock_.sleepUntil(ready);
-    mutex_.lock();
     now = clock_.now();
   }
-  queue_.add(frequency, ticks, now);
-  mutex_.unlock();
-  if (started_) return;
+  {
+    const std::lock_guard lock(mutex_);
+    queue_.add(frequency, ticks, now);
+  }
+  if (threadState_ == ThreadState::none) startThread();
+}
+
+void TonePlayer::startThread() {
   // Counted before it starts, so that a test's clock never runs ahead of it.
   clock_.threadStarts();
   const auto run = [](void* self) { return static_cast<TonePlayer*>(self)->serve(); };
-  started_ = startThread(thread_, run, this, kStackBytes);
-  if (started_) return;
+  if (soundThread_.start(run, this, kStackBytes)) {
+    threadState_ = ThreadState::running;
+    return;
+  }
   clock_.threadEnds();
-  state_ = State::silent;
+  sound_ = Sound::silent;
 }
 
 void TonePlayer::drop() {
   const std::lock_guard lock(mutex_);
   queue_.clear(clock_.now());
-  dropped_ = dropWanted_ = started_;
+  if (!hasThread()) return;
+  silenceWanted_ = true;
+  cutShort_ = true;
 }
 
 void TonePlayer::close(Time deadline) {
   const std::lock_guard lock(mutex_);
-  deadline_ = deadline;
+  closeBy_ = deadline;
+}
+
+// Whatever the thread is doing, it is to end: it is no longer waited for.
+void TonePlayer::stop() {
+  const std::lock_guard lock(mutex_);
+  stopping_ = true;
+  cutShort_ = true;
 }
 
 void TonePlayer::finish() {
-  if (!started_) return;
-  mutex_.lock();
-  const Time lastEnd = queue_.lastEnd();
-  mutex_.unlock();
-  sleepAwake(clock_, lastEnd - clock_.now(), [this] { return state_ != State::opening; });
-  if (state_ == State::playing) clock_.sleepUntil(lastEnd);
+  if (!hasThread()) return;
+  Time lastEnd{};
+  {
+    const std::lock_guard lock(mutex_);
+    lastEnd = queue_.lastEnd();
+  }
+  sleepAwake(clock_, lastEnd - clock_.now(), [this] { return sound_ != Sound::opening; });
+  if (sound_ == Sound::playing) clock_.sleepUntil(lastEnd);
   close(std::max(lastEnd, clock_.now()) + kGrace);
-  abandoned_ = !sleepAwake(clock_, kGrace + 2 * kSlice, [this] { return isDone(); });
-  if (abandoned_) {
-    // Whatever it is doing when it comes back, it is to stop.
-    dropped_ = cancelled_ = true;
+  if (!sleepAwake(clock_, kGrace + 2 * kSlice, [this] { return isDone(); })) {
+    stop();
+    threadState_ = ThreadState::abandoned;
     return;
   }
-  ::pthread_join(thread_, nullptr);
-  started_ = false;
+  soundThread_.join();
+  threadState_ = ThreadState::joined;
 }
 
 void* TonePlayer::serve() {
-  ToneOutput* output = opener_.open(cancelled_);
-  const bool opened = output != nullptr && !cancelled_;
+  ToneOutput* output = opener_.open(stopping_);
+  const bool opened = output != nullptr && !stopping_;
   if (opened) {
-    state_ = State::playing;
-    CancellableSleep sleep(clock_, dropped_);
+    sound_ = Sound::playing;
+    CancellableSleep sleep(clock_, cutShort_);
     output->finish(playAll(*output, sleep), sleep);
   }
   opener_.close();
-  state_ = opened ? State::ended : State::silent;
+  sound_ = opened ? Sound::ended : Sound::silent;
   clock_.threadEnds();
   return nullptr;
 }
@@ -87,18 +107,32 @@ void* TonePlayer::serve() {
 // Returns the deadline once closing with nothing left to play.
 Time TonePlayer::playAll(ToneOutput& output, CancellableSleep& sleep) {
   for (;;) {
-    mutex_.lock();
-    const bool silence = std::exchange(dropWanted_, false);
-    if (silence) dropped_ = false;
-    const std::optional<ScheduledTone> tone = silence ? std::nullopt : queue_.take();
-    const std::optional<Time> deadline = deadline_;
-    mutex_.unlock();
-    if (silence) output.silence();
-    if (tone) output.play(*tone, sleep);
-    if (silence || tone) continue;
-    if (deadline) return *deadline;
-    sleep.until(sleep.now() + kSlice);
+    const Task task = nextTask();
+    switch (task.kind) {
+      case Task::Kind::silence:
+        output.silence();
+        break;
+      case Task::Kind::play:
+        output.play(task.tone, sleep);
+        break;
+      case Task::Kind::finish:
+        return task.deadline;
+      case Task::Kind::wait:
+        sleep.until(sleep.now() + kSlice);
+        break;
+    }
   }
+}
+
+TonePlayer::Task TonePlayer::nextTask() {
+  const std::lock_guard lock(mutex_);
+  if (std::exchange(silenceWanted_, false)) {
+    cutShort_ = stopping_.load();
+    return {Task::Kind::silence};
+  }
+  if (const std::optional<ScheduledTone> tone = queue_.take()) return {Task::Kind::play, *tone};
+  if (closeBy_) return {Task::Kind::finish, {}, *closeBy_};
+  return {Task::Kind::wait};
 }
 
 }  // namespace tolbrix::sound

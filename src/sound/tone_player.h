@@ -1,7 +1,5 @@
 #pragma once
 
-#include <pthread.h>
-
 #include <atomic>
 #include <chrono>
 #include <cstddef>
@@ -31,37 +29,62 @@ class TonePlayer final : public report::Speaker, public frame::ToneSession {
   // output finish within kGrace, giving up on a thread not ended two slices later, in time awake.
   void finish() override;
   // Whether finish gave up on a thread stuck in the sound library, which only _exit leaves behind.
-  [[nodiscard]] bool abandoned() const { return abandoned_; }
+  [[nodiscard]] bool abandoned() const { return threadState_ == ThreadState::abandoned; }
 
   // How long beyond the tones' end the run waits for a device; within half a second of it.
   static constexpr Time kGrace = std::chrono::milliseconds(400);
   static constexpr std::size_t kStackBytes = std::size_t{512} * 1024;  // ALSA's parser recurses
 
  private:
-  enum class State { opening, playing, silent, ended };
+  // The run's side of the sound thread: none before the first tone, then running until finish
+  // joins it, or gives up on it while it is stuck in the sound library.
+  enum class ThreadState { none, running, joined, abandoned };
+  // How far the sound has come: the thread opens the output, plays, and ends, or finds nothing to
+  // sound on (silent, which the run also sets when no thread can start).
+  enum class Sound { opening, playing, silent, ended };
+  // What the sound thread does next, in this order: silence the output after a drop, play the
+  // next tone, finish once the run closes, or wait a slice for one of them.
+  struct Task {
+    enum class Kind { silence, play, finish, wait } kind;
+    ScheduledTone tone{};
+    Time deadline{};
+  };
 
   // Waits first while a tone sounds (until it is about to end) or the queue is full.
   void queueTone(std::int16_t frequency, float ticks) override;
+  void startThread();
   void drop();
   void close(Time deadline);
-  [[nodiscard]] bool isDone() const { return state_ == State::silent || state_ == State::ended; }
-  void* serve();  // the sound thread, returning what its pthread does
+  void stop();
+  // A thread started and not joined.
+  [[nodiscard]] bool hasThread() const {
+    return threadState_ == ThreadState::running || threadState_ == ThreadState::abandoned;
+  }
+  [[nodiscard]] bool isDone() const { return sound_ == Sound::silent || sound_ == Sound::ended; }
+
+  // The sound thread's.
+  void* serve();
   Time playAll(ToneOutput& output, CancellableSleep& sleep);
+  Task nextTask();
 
   platform::Clock& clock_;
   OutputOpener& opener_;
-  pthread_t thread_{};
-  bool started_ = false;
-  bool abandoned_ = false;
-  std::atomic<State> state_ = State::opening;
-  std::atomic<bool> dropped_ = false;  // cuts the thread's waits short
-  std::atomic<bool> cancelled_ = false;
+  Thread soundThread_;
+  ThreadState threadState_ = ThreadState::none;  // the run's alone
+  std::atomic<Sound> sound_ = Sound::opening;
 
-  // Shared with the thread, under mutex_.
+  // What the run asks of the thread, under mutex_.
   Mutex mutex_;
   ToneQueue queue_;
-  bool dropWanted_ = false;
-  std::optional<Time> deadline_;  // set once closing
+  bool silenceWanted_ = false;   // a drop, which the thread carries out by silencing the output
+  std::optional<Time> closeBy_;  // no more tones: the output finishes by then
+
+  // Read by the thread without the lock, so that it sees them at once; set under the lock.
+  // Ends the thread's waits: from a drop until the thread has silenced the output, and for good
+  // once stopping.
+  std::atomic<bool> cutShort_ = false;
+  // The run no longer waits for the thread: opening gives up, and an output found is not played.
+  std::atomic<bool> stopping_ = false;
 };
 
 }  // namespace tolbrix::sound

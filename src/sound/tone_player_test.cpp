@@ -123,6 +123,8 @@ TEST(TonePlayerTest, TimeSpentStoppedDoesNotUseUpTheGrace) {
   EXPECT_EQ(p.opener.output.calls(), kBothTonesPlayed);
 }
 
+// The tones dropped are not waited for: the run waits at most the slice in which the thread may
+// be idle when it is closed, and the slice in which the run sees it end.
 TEST(TonePlayerTest, ALengthOfZeroSilencesAndDropsTheQueue) {
   Player p;
   p.player.soundTone(1000, 200, CallSite{}, p.fault);
@@ -134,7 +136,7 @@ TEST(TonePlayerTest, ALengthOfZeroSilencesAndDropsTheQueue) {
   ASSERT_GE(calls.size(), 2U);
   EXPECT_EQ(calls[calls.size() - 2], "silence");
   EXPECT_EQ(calls.back(), "finish");
-  EXPECT_LE(p.clock.now() - before, kSlice) << "dropped tones are not waited for";
+  EXPECT_LE(p.clock.now() - before, 2 * kSlice) << "dropped tones are not waited for";
 }
 
 // An output that blocks until the deadline it is given (as a drain may) has ended before the run

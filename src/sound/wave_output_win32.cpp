@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <type_traits>
-
-#include "sound/square_wave.h"
-#include "sound/tone_queue.h"
 
 namespace tolbrix::sound {
 namespace {
@@ -95,8 +93,10 @@ bool WaveOutput::submit() {
   return true;
 }
 
-bool WaveOutput::writeTone(std::int16_t frequency, std::int64_t samples, CancellableSleep& sleep) {
-  for (std::int64_t done = 0; done < samples && !sleep.cancelled();) {
+void WaveOutput::play(const ScheduledTone& tone, CancellableSleep& sleep) {
+  if (failed_) return;
+  samples_.begin(tone, sleep.now());
+  while (!failed_ && !samples_.done() && !sleep.cancelled()) {
     Chunk& chunk = chunks[next_];
     if (isPlaying(chunk)) {
       // Every chunk is with the device: wait for the oldest to be played.
@@ -108,24 +108,9 @@ bool WaveOutput::writeTone(std::int16_t frequency, std::int64_t samples, Cancell
       chunk.prepared = false;
       chunk.count = 0;
     }
-    for (; chunk.count < kChunkSamples && done < samples; ++chunk.count, ++done) {
-      chunk.samples[chunk.count] = squareSample(frequency, kRate, done);
-    }
-    if (chunk.count == kChunkSamples && !submit()) return false;
+    chunk.count += samples_.fill(std::span(chunk.samples).subspan(chunk.count)).size();
+    if (chunk.count == kChunkSamples) failed_ = !submit();
   }
-  return true;
-}
-
-void WaveOutput::play(const ScheduledTone& tone, CancellableSleep& sleep) {
-  if (failed_) return;
-  if (startsFresh_) {
-    // The first tone starts at the player's next tick, as the other outputs hear it.
-    const Time lead = std::clamp(tone.start - sleep.now(), Time{}, ToneQueue::kTick);
-    const auto microseconds = std::chrono::duration_cast<std::chrono::microseconds>(lead);
-    failed_ = !writeTone(0, microseconds.count() * kRate / 1'000'000, sleep);
-    startsFresh_ = false;
-  }
-  failed_ = failed_ || !writeTone(tone.frequency, toneSampleCount(tone.ticks, kRate), sleep);
   // What is left of the tone plays at once rather than when the chunk fills.
   failed_ = failed_ || !submit();
 }
@@ -141,7 +126,7 @@ void WaveOutput::finish(Time deadline, CancellableSleep& sleep) {
 
 void WaveOutput::silence() {
   stop();
-  startsFresh_ = true;
+  samples_.restart();
   failed_ = false;
 }
 

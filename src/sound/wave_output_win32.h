@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "sound/tone_output.h"
+#include "sound/tone_samples.h"
 
 namespace tolbrix::sound {
 
@@ -50,15 +51,14 @@ class WaveOutput final : public ToneOutput {
   static constexpr unsigned kRate = 48000;
 
  private:
-  bool writeTone(std::int16_t frequency, std::int64_t samples, CancellableSleep& sleep);
   bool submit();
   void stop();
 
   const WaveLibrary& library_;
   HWAVEOUT device_;
+  ToneSamples samples_{kRate};
   std::size_t next_ = 0;  // the chunk being filled
-  bool startsFresh_ = true;
-  bool failed_ = false;
+  bool failed_ = false;   // until silence: the device took no more
 };
 
 }  // namespace tolbrix::sound

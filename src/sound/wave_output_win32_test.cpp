@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "sound/square_wave.h"
 #include "sound/tone_queue.h"
 #include "testing/fake_sound.h"
 #include "testing/fakes.h"
@@ -95,6 +96,20 @@ TEST_F(WaveOutputTest, TheFirstToneWaitsOutItsLeadInThenTheTonesFollowWithoutAGa
   }
   EXPECT_EQ(device.samples, testing::badDateSamplesAfter30Milliseconds());
   EXPECT_EQ(device.calls, (std::vector<std::string>{"open 48000 1 16", "reset", "close"}));
+}
+
+// Silence takes every chunk back: the next tone waits out its lead-in again.
+TEST_F(WaveOutputTest, AfterSilenceTheNextToneIsLedInAgain) {
+  WaveOutput output(kFakeLibrary, WaveOutput::openDefault(kFakeLibrary));
+  output.play(scheduledTone(1000, 200, clock.now()), sleep);
+  output.silence();
+  device.samples.clear();
+  output.play(scheduledTone(500, 1, clock.now() + milliseconds(30)), sleep);
+  std::vector<std::int16_t> expected(1440, 0);  // 30 ms at 48 kHz
+  const std::vector<std::int16_t> low =
+      testing::squareWave(500, WaveOutput::kRate, toneSampleCount(1, WaveOutput::kRate));
+  expected.insert(expected.end(), low.begin(), low.end());
+  EXPECT_EQ(device.samples, expected);
 }
 
 // A device that plays nothing yet holds every chunk: the output waits for room, and finish

@@ -6,12 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "sound/alsa_library_linux.h"
 #include "sound/tone_output.h"
 #include "testing/fakes.h"
 
 // Stand-ins for the sound devices: an output that records what it is told, an opener that gives
-// it (late, or never, or nothing), and the sound library over a device that keeps its samples.
+// it (late, or never, or nothing), and the samples a device should get.
 namespace tolbrix::testing {
 
 // Records each call, with the tone's frequency and times: "play 1000", "finish", "silence".
@@ -64,22 +63,6 @@ class FakeOpener final : public sound::OutputOpener {
   std::atomic<int> closes_ = 0;
   std::atomic<bool> released_ = false;
 };
-
-// One fake playback device behind fakeAlsaLibrary(); reset it before each test.
-struct FakeAlsaDevice {
-  std::vector<std::int16_t> samples;  // everything written, in order
-  std::vector<std::string> calls;     // "open", "start", "drain", "drop", "close", ...
-  int state = sound::alsa::kStatePrepared;
-  long framesPerWrite = 1 << 30;  // how much one write takes at most
-  // What the device holds at most: beyond, a write fails with EAGAIN until the device is waited
-  // on, which plays all it holds.
-  long bufferFrames = 1 << 30;
-  long held = 0;
-  long queued = 0;  // what delay reports
-  bool openFails = false;
-};
-FakeAlsaDevice& fakeAlsaDevice();
-sound::AlsaLibrary fakeAlsaLibrary();
 
 // The samples a device should get for a tone: `count` of a square wave at `rate`, from its rising
 // edge.
