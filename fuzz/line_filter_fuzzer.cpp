@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/fatal_report.h"
 #include "frame/line_filter.h"
 #include "frame/output.h"
+#include "frame/plain_form.h"
 #include "report/command_tail.h"
 #include "report/date_report.h"
 #include "report/speaker.h"
@@ -68,12 +68,11 @@ std::string singleRunRecord(std::string_view line) {
   tolbrix::report::ProgramState state;
   CapturedOutput output;
   SilentSpeaker speaker;
-  const tolbrix::report::DateAnswer answer =
-      tolbrix::report::runDateReport(state, tail.text(), output, speaker);
+  const tolbrix::report::DateAnswer answer = tolbrix::report::runDateReport(
+      state, tail.text(), tolbrix::frame::plainForm(), output, speaker);
   if (answer.kind == tolbrix::report::DateAnswer::Kind::runTimeError) {
     CapturedOutput report;
-    tolbrix::frame::writeReportLine(report, tolbrix::frame::messageOf(answer.error.error),
-                                    answer.error.site);
+    tolbrix::frame::plainForm().render(answer, report);
     return report.bytes;
   }
   std::string record;
@@ -93,8 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   BlockInput input(bytes, block);
   CapturedOutput out;
   CapturedOutput errors;
-  const ExitCode code =
-      tolbrix::frame::runLineFilter(input, "fuzz", tolbrix::report::LeapRule::own, out, errors);
+  const ExitCode code = tolbrix::frame::runLineFilter(input, "fuzz", tolbrix::report::LeapRule::own,
+                                                      tolbrix::frame::plainForm(), out, errors);
   if (code != ExitCode::success || !errors.bytes.empty()) broken("the filter failed", bytes);
 
   std::string_view records = out.bytes;

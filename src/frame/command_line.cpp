@@ -73,7 +73,8 @@ ExitCode filter(const Invocation& invocation, RunSystem& system, InputOpener& in
     return complain(system.errors, ExitCode::unusable, {"input file is output file"},
                     invocation.file);
   }
-  return runLineFilter(*input, invocation.file, invocation.rule, system.output, system.errors);
+  return runLineFilter(*input, invocation.file, invocation.rule, *invocation.form, system.output,
+                       system.errors);
 }
 
 // The usage text of --help and the line of --version.

@@ -1,11 +1,10 @@
 #include "frame/line_filter.h"
 
-#include <algorithm>
 #include <array>
 #include <cstring>
 
-#include "frame/answer.h"
 #include "frame/complaint.h"
+#include "frame/plain_form.h"
 #include "report/command_tail.h"
 #include "report/date_report.h"
 
@@ -15,27 +14,42 @@ namespace {
 // Large enough that a file is read in few calls, small enough to stay in the cache.
 constexpr std::size_t kBlock = std::size_t{64} * 1024;
 
-// One answer, gathered so that it goes out in one piece.
-// NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): bytes_ is left uninitialised on purpose
+// One answer, gathered so that it goes out in one piece. Any answer of the plain form fits; a
+// longer one is handed over as it comes rather than cut.
 class Record final : public report::TextSink {
  public:
+  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): bytes_ is left uninitialised on purpose
+  explicit Record(Output& out) : out_(out) {}
+
   void printText(std::string_view text) override {
-    const std::size_t taken = std::min(text.size(), bytes_.size() - size_);
-    std::memcpy(bytes_.data() + size_, text.data(), taken);
-    size_ += taken;
+    if (text.size() > bytes_.size() - size_) {
+      handOver();
+      if (text.size() > bytes_.size()) {
+        out_.printText(text);
+        return;
+      }
+    }
+    std::memcpy(bytes_.data() + size_, text.data(), text.size());
+    size_ += text.size();
   }
-  [[nodiscard]] std::string_view text() const { return {bytes_.data(), size_}; }
+
+  void handOver() {
+    out_.printText({bytes_.data(), size_});
+    size_ = 0;
+  }
 
  private:
-  // Longer than the longest answer: the report of an illegal function call and a line end. Left
-  // uninitialised: only what was written is read, and clearing it would cost more than a line.
-  std::array<char, 128> bytes_;
+  Output& out_;
+  // Left uninitialised: only what was written is read, and clearing it would cost more than a
+  // line.
+  std::array<char, kLongestPlainAnswer + report::TextSink::kLineEnd.size()> bytes_;
   std::size_t size_ = 0;
 };
 
 class LineAnswerer {
  public:
-  LineAnswerer(report::LeapRule rule, Output& out) : out_(out) {
+  LineAnswerer(report::LeapRule rule, const report::AnswerForm& form, Output& out)
+      : form_(form), out_(out) {
     report::fillTables(state_);
     state_.leapRule = rule;
   }
@@ -57,10 +71,10 @@ class LineAnswerer {
   void answer(bool byLineFeed) {
     report::fillMonthLengths(state_);
     state_.dateArgument = tail_.text();
-    Record record;
-    writeAnswer(report::answerDate(state_), record);
+    Record record(out_);
+    form_.render(report::answerDate(state_), record);
     record.printText(byLineFeed && endsInReturn_ ? report::TextSink::kLineEnd : "\n");
-    out_.printText(record.text());
+    record.handOver();
     tail_.clear();
     started_ = false;
     endsInReturn_ = false;
@@ -69,6 +83,7 @@ class LineAnswerer {
   [[nodiscard]] bool started() const { return started_; }
 
  private:
+  const report::AnswerForm& form_;
   Output& out_;
   report::ProgramState state_;
   report::CommandTail tail_;
@@ -90,9 +105,9 @@ ExitCode unreadable(std::string_view name, int error, Output& out, Output& error
 
 }  // namespace
 
-ExitCode runLineFilter(ByteInput& input, std::string_view name, report::LeapRule rule, Output& out,
-                       Output& errors) {
-  LineAnswerer lines(rule, out);
+ExitCode runLineFilter(ByteInput& input, std::string_view name, report::LeapRule rule,
+                       const report::AnswerForm& form, Output& out, Output& errors) {
+  LineAnswerer lines(rule, form, out);
   // Static, not on the stack, which may be small: its pages are touched only as reads fill them.
   static std::array<char, kBlock> block;
   for (;;) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/plain_form.h"
 #include "testing/fakes.h"
 #include "testing/printable.h"
 
@@ -62,7 +63,8 @@ TEST_P(LineFilterTest, AnswersEachLineWithOneLine) {
     FakeInput input(GetParam().in, block);
     testing::FakeOutput out;
     testing::FakeOutput errors;
-    EXPECT_EQ(runLineFilter(input, "in", report::LeapRule::own, out, errors), ExitCode::success);
+    EXPECT_EQ(runLineFilter(input, "in", report::LeapRule::own, plainForm(), out, errors),
+              ExitCode::success);
     EXPECT_EQ(out.bytes(), GetParam().out) << "blocks of " << block;
     EXPECT_EQ(errors.bytes(), "");
   }
@@ -102,8 +104,40 @@ TEST(LineFilterGregorianTest, CountsByTheRuleGiven) {
   FakeInput input("12/23/2026\n", 64);
   testing::FakeOutput out;
   testing::FakeOutput errors;
-  runLineFilter(input, "in", report::LeapRule::gregorian, out, errors);
+  runLineFilter(input, "in", report::LeapRule::gregorian, plainForm(), out, errors);
   EXPECT_EQ(out.bytes(), "A cold Wednesday\n");
+}
+
+// Another form of output: a long mark, then what the answer carries, so that a form that writes
+// more than the plain one shows whole.
+class MarkedFieldsForm final : public report::AnswerForm {
+ public:
+  void render(const report::DateAnswer& answer, report::TextSink& out) const override {
+    out.printText(std::string(200, '*'));
+    switch (answer.kind) {
+      case report::DateAnswer::Kind::sentence:
+        return out.printText(
+            std::to_string(answer.date.month) + "/" + std::to_string(answer.date.day) + "/" +
+            std::to_string(answer.date.year) + " " + std::string(answer.weekdayName()));
+      case report::DateAnswer::Kind::badDate:
+        return out.printText("bad");
+      case report::DateAnswer::Kind::runTimeError:
+        out.printText("error ");
+        return out.printText(std::to_string(static_cast<int>(answer.error.error)));
+    }
+  }
+};
+
+TEST(LineFilterFormTest, WritesEachAnswerWholeInTheFormGiven) {
+  FakeInput input("12/25/1990\n 1e1-5-1990\r\n13/1/1990\n1/1/32768", 7);
+  testing::FakeOutput out;
+  testing::FakeOutput errors;
+  const MarkedFieldsForm form;
+  EXPECT_EQ(runLineFilter(input, "in", report::LeapRule::own, form, out, errors),
+            ExitCode::success);
+  const std::string mark(200, '*');
+  EXPECT_EQ(out.bytes(), mark + "12/25/1990 Tuesday\n" + mark + "10/5/1990 Friday\r\n" + mark +
+                             "bad\n" + mark + "error 6\n");
 }
 
 // A coprocess gets each answer before the next line is waited for.
@@ -112,7 +146,7 @@ TEST(LineFilterStreamTest, HandsOverTheAnswersBeforeEveryReadThatMayWait) {
   FakeInput input("12/25/1990\n13/1/1990\n", 11, true, 0, &log);
   testing::FakeOutput out(&log);
   testing::FakeOutput errors;
-  runLineFilter(input, "-", report::LeapRule::own, out, errors);
+  runLineFilter(input, "-", report::LeapRule::own, plainForm(), out, errors);
   const std::vector<std::string> expected{"read", "flush A cold Tuesday\n", "read",
                                           "flush " + kNotice + "\n", "read"};
   EXPECT_EQ(log.events, expected);
@@ -122,7 +156,7 @@ TEST(LineFilterErrorTest, AReadErrorNamesTheFileAfterTheAnswersSoFar) {
   FakeInput input("12/25/1990\n1/1/20", 64, false, EIO);
   testing::FakeOutput out;
   testing::FakeOutput errors;
-  EXPECT_EQ(runLineFilter(input, "dates.txt", report::LeapRule::own, out, errors),
+  EXPECT_EQ(runLineFilter(input, "dates.txt", report::LeapRule::own, plainForm(), out, errors),
             ExitCode::unusable);
   EXPECT_EQ(out.bytes(), "A cold Tuesday\n");
   EXPECT_TRUE(out.closed());
@@ -135,7 +169,7 @@ TEST(LineFilterErrorTest, AnOutputThatCannotBeWrittenStopsTheReading) {
   testing::FakeOutput out;
   out.failWith(ENOSPC);
   testing::FakeOutput errors;
-  EXPECT_EQ(runLineFilter(input, "-", report::LeapRule::own, out, errors),
+  EXPECT_EQ(runLineFilter(input, "-", report::LeapRule::own, plainForm(), out, errors),
             ExitCode::lowerLayerFailure);
   EXPECT_EQ(errors.bytes(), "tolbrix: write error: No space left on device\n");
   EXPECT_TRUE(log.events.empty()) << "read on after the output failed";

@@ -62,6 +62,11 @@ inline constexpr std::array<CatalogueEntry, 14> MessageCatalogue{{
 }};
 
 // The text of `number`; empty for a number the catalogue does not hold.
-std::string_view messageText(MessageNumber number);
+constexpr std::string_view messageText(MessageNumber number) {
+  for (const CatalogueEntry& entry : MessageCatalogue) {
+    if (entry.number == number) return entry.text;
+  }
+  return {};
+}
 
 }  // namespace tolbrix::frame
