@@ -5,11 +5,19 @@
 #include "report/call_sites.h"
 #include "report/date_reader.h"
 #include "report/day_count.h"
+#include "report/plain_date.h"
 
 namespace tolbrix::report {
 namespace {
 
-constexpr std::array<float, 13> kMonthLengths{0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+// The state keeps its lengths as the program's single-precision numbers.
+constexpr std::array<float, 13> monthLengths() {
+  std::array<float, 13> lengths{};
+  for (std::size_t month = 0; month < lengths.size(); ++month) lengths[month] = kMonthDays[month];
+  return lengths;
+}
+
+constexpr std::array<float, 13> kMonthLengths = monthLengths();
 
 DateAnswer failed(const Fault& fault) {
   DateAnswer answer;
