@@ -23,6 +23,8 @@ class PlainForm final : public report::AnswerForm {
         break;
     }
   }
+
+  [[nodiscard]] bool answersByMonthAndWeekday() const override { return true; }
 };
 
 constinit const PlainForm kPlainForm;

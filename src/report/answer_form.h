@@ -15,6 +15,10 @@ class AnswerForm {
 
   // `answer` without a line end.
   virtual void render(const DateAnswer& answer, TextSink& out) const = 0;
+  // Whether a sentence's bytes follow from its month and weekday alone and a bad date's are always
+  // the same, so that every answer but a run-time error's can be rendered once, ahead. A form says
+  // so only when it holds.
+  [[nodiscard]] virtual bool answersByMonthAndWeekday() const { return false; }
 
  protected:
   constexpr AnswerForm() = default;
