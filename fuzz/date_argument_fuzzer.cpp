@@ -19,6 +19,7 @@
 
 #include "frame/fatal_report.h"
 #include "frame/message_catalogue.h"
+#include "frame/plain_form.h"
 #include "report/call_sites.h"
 #include "report/command_tail.h"
 #include "report/date_reader.h"
@@ -213,8 +214,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ProgramState reportState;
   CapturedText output;
   CapturedSpeaker speaker;
-  const tolbrix::report::DateAnswer answer =
-      tolbrix::report::runDateReport(reportState, tail, output, speaker);
+  const tolbrix::report::DateAnswer answer = tolbrix::report::runDateReport(
+      reportState, tail, tolbrix::frame::plainForm(), output, speaker);
   const bool failed = answer.kind == tolbrix::report::DateAnswer::Kind::runTimeError;
   if (error) {
     require(failed && answer.error.error == error->error && answer.error.site == error->site,

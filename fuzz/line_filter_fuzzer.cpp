@@ -1,6 +1,7 @@
 // libFuzzer target for the line filter: arbitrary bytes as the input file, handed over in blocks
-// of a size the input chooses. Every line must get exactly one record, ended as the line was,
-// and each record must be what the single run writes for that line, without its empty lines.
+// of a size the input chooses, counted by the calendar it chooses. Every line must get exactly one
+// record, ended as the line was, and each record must be what the single run writes for that
+// line, without its empty lines.
 
 #include <algorithm>
 #include <cstddef>
@@ -12,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/fatal_report.h"
 #include "frame/line_filter.h"
 #include "frame/output.h"
+#include "frame/plain_form.h"
 #include "report/command_tail.h"
 #include "report/date_report.h"
 #include "report/speaker.h"
@@ -71,18 +72,18 @@ class SilentSpeaker final : public tolbrix::report::Speaker {
 };
 
 // The single run's answer to `line` as its one argument, its line ends and empty lines taken out.
-std::string singleRunRecord(std::string_view line) {
+std::string singleRunRecord(std::string_view line, tolbrix::report::LeapRule rule) {
   tolbrix::report::CommandTail tail;
   tail.append(line);
   tolbrix::report::ProgramState state;
+  state.leapRule = rule;
   CapturedOutput output;
   SilentSpeaker speaker;
-  const tolbrix::report::DateAnswer answer =
-      tolbrix::report::runDateReport(state, tail.text(), output, speaker);
+  const tolbrix::report::DateAnswer answer = tolbrix::report::runDateReport(
+      state, tail.text(), tolbrix::frame::plainForm(), output, speaker);
   if (answer.kind == tolbrix::report::DateAnswer::Kind::runTimeError) {
     CapturedOutput report;
-    tolbrix::frame::writeReportLine(report, tolbrix::frame::messageOf(answer.error.error),
-                                    answer.error.site);
+    tolbrix::frame::plainForm().render(answer, report);
     return report.bytes;
   }
   std::string record;
@@ -97,14 +98,16 @@ std::string singleRunRecord(std::string_view line) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const std::size_t block = 1 + data[0] % 64;
+  const auto rule = (data[0] & 0x80U) != 0 ? tolbrix::report::LeapRule::gregorian
+                                           : tolbrix::report::LeapRule::own;
   const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
 
   BlockInput input(bytes, block);
   CapturedOutput out;
   CapturedOutput errors;
   CLocale names{};
-  const ExitCode code = tolbrix::frame::runLineFilter(input, {"fuzz", names},
-                                                      tolbrix::report::LeapRule::own, out, errors);
+  const ExitCode code = tolbrix::frame::runLineFilter(input, {"fuzz", names}, rule,
+                                                      tolbrix::frame::plainForm(), out, errors);
   if (code != ExitCode::success || !errors.bytes.empty()) broken("the filter failed", bytes);
 
   std::string_view records = out.bytes;
@@ -113,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t end = rest.find('\n');
     const std::string_view line = rest.substr(0, end);
     const bool crlf = end != std::string_view::npos && !line.empty() && line.back() == '\r';
-    const std::string expected = singleRunRecord(line) + (crlf ? "\r\n" : "\n");
+    const std::string expected = singleRunRecord(line, rule) + (crlf ? "\r\n" : "\n");
     if (!records.starts_with(expected)) broken("the record differs from the single run", line);
     records.remove_prefix(expected.size());
     rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);

@@ -80,7 +80,8 @@ ExitCode filter(const Invocation& invocation, RunSystem& system, InputOpener& in
     case OwnOutput::no:
       break;
   }
-  return runLineFilter(*input, file, invocation.rule, system.output, system.errors);
+  return runLineFilter(*input, file, invocation.rule, *invocation.form, system.output,
+                       system.errors);
 }
 
 // The usage text of --help, around its own line, and the line of --version.

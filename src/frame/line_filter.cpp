@@ -1,43 +1,137 @@
 #include "frame/line_filter.h"
 
-#include <algorithm>
 #include <array>
 #include <cstring>
+#include <span>
 
-#include "frame/answer.h"
+#include "frame/answer_table.h"
 #include "frame/complaint.h"
 #include "report/command_tail.h"
 #include "report/date_report.h"
+#include "report/plain_date.h"
 
 namespace tolbrix::frame {
 namespace {
 
 // Large enough that a file is read in few calls, small enough to stay in the cache.
 constexpr std::size_t kBlock = std::size_t{64} * 1024;
+constexpr std::size_t kEntry = sizeof(AnswerTable::Entry);
 
-// One answer, gathered so that it goes out in one piece.
-// NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): bytes_ is left uninitialised on purpose
-class Record final : public report::TextSink {
+// The answers to a block of input, gathered in `buffer` and handed to the output in one piece.
+// An entry of the table is copied whole, past its own end, so the buffer keeps room for one; an
+// answer never is cut: what does not fit goes to the output as it comes.
+class BlockAnswers final : public report::TextSink {
  public:
+  BlockAnswers(std::span<char> buffer, Output& out)
+      : first_(buffer.data()), end_(first_ + buffer.size()), at_(first_), out_(out) {}
+
   void printText(std::string_view text) override {
-    const std::size_t taken = std::min(text.size(), bytes_.size() - size_);
-    std::memcpy(bytes_.data() + size_, text.data(), taken);
-    size_ += taken;
+    if (text.size() > static_cast<std::size_t>(end_ - at_)) {
+      handOver();
+      if (text.size() > static_cast<std::size_t>(end_ - at_)) {
+        out_.printText(text);
+        return;
+      }
+    }
+    std::memcpy(at_, text.data(), text.size());
+    at_ += text.size();
   }
-  [[nodiscard]] std::string_view text() const { return {bytes_.data(), size_}; }
+
+  void put(const AnswerTable::Entry& entry) {
+    char* at = roomForEntry(at_);
+    std::memcpy(at, &entry, kEntry);
+    at_ = at + entry.size;
+  }
+
+  // Where the next entry may be copied to, from `at` on: there, or at the start once what is held
+  // has been handed over.
+  char* roomForEntry(char* at) {
+    if (end_ - at >= static_cast<std::ptrdiff_t>(kEntry)) return at;
+    at_ = at;
+    handOver();
+    return at_;
+  }
+  [[nodiscard]] char* cursor() const { return at_; }
+  void moveTo(char* at) { at_ = at; }
+
+  void handOver() {
+    if (at_ != first_) out_.printText({first_, static_cast<std::size_t>(at_ - first_)});
+    at_ = first_;
+  }
 
  private:
-  // Longer than the longest answer: the report of an illegal function call and a line end. Left
-  // uninitialised: only what was written is read, and clearing it would cost more than a line.
-  std::array<char, 128> bytes_;
-  std::size_t size_ = 0;
+  char* first_;
+  char* end_;
+  char* at_;
+  Output& out_;
 };
 
 class LineAnswerer {
  public:
-  LineAnswerer(report::LeapRule rule, Output& out) : out_(out) {
+  LineAnswerer(report::LeapRule rule, const report::AnswerForm& form, const AnswerTable& table,
+               BlockAnswers& answers)
+      : form_(form), table_(table), answers_(answers) {
     report::fillTables(state_);
     state_.leapRule = rule;
+  }
+
+  void answerBlock(std::string_view block) {
+    const char* at = block.data();
+    const char* const end = at + block.size();
+    while (at != end) {
+      if (!started_ && table_.filled()) {
+        at = answerPlainLines(at, end);
+        if (at == end) break;
+      }
+      at += take({at, static_cast<std::size_t>(end - at)});
+    }
+  }
+
+  // The line has ended: by a line feed, or at the end of the input.
+  void answer(bool byLineFeed) {
+    report::fillMonthLengths(state_);
+    state_.dateArgument = tail_.text();
+    const report::DateAnswer answer = report::answerDate(state_);
+    const bool crlf = byLineFeed && endsInReturn_;
+    if (table_.filled() && answer.kind == report::DateAnswer::Kind::sentence) {
+      answers_.put(table_.sentence(answer.date.month, answer.weekday, crlf));
+    } else if (table_.filled() && answer.kind == report::DateAnswer::Kind::badDate) {
+      answers_.put(table_.notice(crlf));
+    } else {
+      form_.render(answer, answers_);
+      answers_.printText(crlf ? report::TextSink::kLineEnd : "\n");
+    }
+    tail_.clear();
+    started_ = false;
+    endsInReturn_ = false;
+  }
+
+  [[nodiscard]] bool started() const { return started_; }
+
+ private:
+  // The one pass: every line from `at` on that is a plain date and then LF or CR LF is answered
+  // from the table, until one is not or the block ends. Returns where that line starts.
+  const char* answerPlainLines(const char* at, const char* end) {
+    char* out = answers_.cursor();
+    for (;;) {
+      const std::string_view rest(at, static_cast<std::size_t>(end - at));
+      report::CalendarDate date;
+      std::size_t next = report::readPlainDate(rest, date);
+      if (next == 0 || next == rest.size()) break;
+      const bool crlf = rest[next] == '\r';
+      if (crlf) ++next;
+      if (next == rest.size() || rest[next] != '\n') break;
+      const AnswerTable::Entry& entry =
+          report::isAcceptedDate(date)
+              ? table_.sentence(date.month, report::weekdayOf(date, state_.leapRule), crlf)
+              : table_.notice(crlf);
+      out = answers_.roomForEntry(out);
+      std::memcpy(out, &entry, kEntry);
+      out += entry.size;
+      at += next + 1;
+    }
+    answers_.moveTo(out);
+    return at;
   }
 
   // Takes what `block` holds of the current line, and answers the line if it ends there; a line
@@ -53,32 +147,14 @@ class LineAnswerer {
     return length + 1;
   }
 
-  // The line has ended: by a line feed, or at the end of the input.
-  void answer(bool byLineFeed) {
-    report::fillMonthLengths(state_);
-    state_.dateArgument = tail_.text();
-    Record record;
-    writeAnswer(report::answerDate(state_), record);
-    record.printText(byLineFeed && endsInReturn_ ? report::TextSink::kLineEnd : "\n");
-    out_.printText(record.text());
-    tail_.clear();
-    started_ = false;
-    endsInReturn_ = false;
-  }
-
-  [[nodiscard]] bool started() const { return started_; }
-
- private:
-  Output& out_;
+  const report::AnswerForm& form_;
+  const AnswerTable& table_;
+  BlockAnswers& answers_;
   report::ProgramState state_;
   report::CommandTail tail_;
   bool started_ = false;
   bool endsInReturn_ = false;
 };
-
-void answerBlock(std::string_view block, LineAnswerer& lines) {
-  while (!block.empty()) block.remove_prefix(lines.take(block));
-}
 
 ExitCode unreadable(const NamedFile& file, int error, Output& out, Output& errors) {
   // The answers to the lines before the failure are written first.
@@ -90,11 +166,15 @@ ExitCode unreadable(const NamedFile& file, int error, Output& out, Output& error
 
 }  // namespace
 
-ExitCode runLineFilter(ByteInput& input, const NamedFile& file, report::LeapRule rule, Output& out,
-                       Output& errors) {
-  LineAnswerer lines(rule, out);
-  // Static, not on the stack, which may be small: its pages are touched only as reads fill them.
+ExitCode runLineFilter(ByteInput& input, const NamedFile& file, report::LeapRule rule,
+                       const report::AnswerForm& form, Output& out, Output& errors) {
+  // Static, not on the stack, which may be small: their pages are touched only as they are used.
   static std::array<char, kBlock> block;
+  static std::array<char, kBlock + kEntry> answerBuffer;
+  static AnswerTable table;
+  table.fill(form);
+  BlockAnswers answers(answerBuffer, out);
+  LineAnswerer lines(rule, form, table, answers);
   for (;;) {
     // A coprocess or a user at a terminal gets each answer before the next line is waited for.
     if (input.mayWait()) out.flush();
@@ -103,9 +183,13 @@ ExitCode runLineFilter(ByteInput& input, const NamedFile& file, report::LeapRule
     const long got = input.read(block, error);
     if (got < 0) return unreadable(file, error, out, errors);
     if (got == 0) break;
-    answerBlock(std::string_view(block.data(), static_cast<std::size_t>(got)), lines);
+    lines.answerBlock(std::string_view(block.data(), static_cast<std::size_t>(got)));
+    answers.handOver();
   }
-  if (lines.started() && out.failure() == 0) lines.answer(false);
+  if (lines.started() && out.failure() == 0) {
+    lines.answer(false);
+    answers.handOver();
+  }
   return endAfterWrites(out.close(), errors);
 }
 

@@ -2,6 +2,7 @@
 
 #include "frame/complaint.h"
 #include "frame/fatal_report.h"
+#include "frame/plain_form.h"
 #include "report/command_tail.h"
 #include "report/date_report.h"
 
@@ -13,7 +14,7 @@ ExitCode RunFrame::startRun(std::span<const char* const> words, report::LeapRule
   report::ProgramState state;
   state.leapRule = rule;
   const report::DateAnswer answer =
-      report::runDateReport(state, textStore.text(), system_.output, system_.speaker);
+      report::runDateReport(state, textStore.text(), plainForm(), system_.output, system_.speaker);
   if (answer.kind == report::DateAnswer::Kind::runTimeError) {
     return raiseFatalError(answer.error.error, answer.error.site);
   }

@@ -1,6 +1,8 @@
 #include "report/command_tail.h"
 
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 namespace tolbrix::report {
@@ -31,6 +33,53 @@ std::string_view wordOf(const char* word) {
   return {word, length};
 }
 
+// The start of a line, read as words of eight bytes: each is upper-cased, and the first CR, NUL
+// or LF found, by operations on whole words with no branch on the bytes. Lines that are no date
+// come in every length, and a loop that left at the first end would mispredict its exit on nearly
+// every one of them.
+constexpr std::size_t kWord = sizeof(std::uint64_t);
+constexpr std::size_t kWindowWords = 4;
+constexpr std::size_t kWindow = kWindowWords * kWord;
+static_assert(kWindow <= kMaxTailLength);
+
+constexpr std::uint64_t everyByte(std::uint8_t byte) {
+  return 0x0101010101010101ULL * byte;
+}
+
+// The high bit of each byte that is zero. Bytes above the first zero one may be marked wrongly,
+// which leaves the first mark exact.
+constexpr std::uint64_t zeroBytes(std::uint64_t word) {
+  return (word - everyByte(0x01)) & ~word & everyByte(0x80);
+}
+
+// One bit a byte, the first byte lowest: a CR, NUL or LF there.
+constexpr std::uint64_t endBits(std::uint64_t word) {
+  const std::uint64_t marks =
+      zeroBytes(word) | zeroBytes(word ^ everyByte('\n')) | zeroBytes(word ^ everyByte('\r'));
+  return ((marks >> 7) * 0x0102040810204080ULL) >> 56;
+}
+
+constexpr std::uint64_t upperCase(std::uint64_t word) {
+  const std::uint64_t low = word & ~everyByte(0x80);
+  const std::uint64_t fromA = low + everyByte(0x80 - 'a');
+  const std::uint64_t pastZ = low + everyByte(0x80 - 'z' - 1);
+  const std::uint64_t lower = fromA & ~pastZ & ~word & everyByte(0x80);
+  return word ^ (lower >> 2);
+}
+
+// Copies the window at `from` upper-cased to `to`: the position of its first end, or kWindow.
+std::size_t copyWindow(const char* from, char* to) {
+  std::uint64_t ends = std::uint64_t{1} << kWindow;
+  for (std::size_t i = 0; i < kWindowWords; ++i) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, from + i * kWord, kWord);
+    ends |= endBits(word) << (i * kWord);
+    const std::uint64_t upper = upperCase(word);
+    std::memcpy(to + i * kWord, &upper, kWord);
+  }
+  return static_cast<std::size_t>(std::countr_zero(ends));
+}
+
 }  // namespace
 
 template <bool kLine>
@@ -40,6 +89,22 @@ std::size_t CommandTail::take(std::string_view piece) {
   const char* p = first;
   if (size_ == 0) {
     while (p != last && *p == ' ') ++p;
+  }
+  if (kLine && std::endian::native == std::endian::little && size_ == 0 && !ended_ &&
+      static_cast<std::size_t>(last - p) >= kWindow) {
+    const std::size_t end = copyWindow(p, chars_.data());
+    if (end != kWindow) {
+      size_ = end;
+      p += end;
+      if (*p == '\n') return static_cast<std::size_t>(p - first);
+      ended_ = true;
+      const void* lineFeed = std::memchr(p, '\n', static_cast<std::size_t>(last - p));
+      return lineFeed == nullptr
+                 ? piece.size()
+                 : static_cast<std::size_t>(static_cast<const char*>(lineFeed) - first);
+    }
+    size_ = kWindow;
+    p += kWindow;
   }
   // Pointers and locals: stores into chars_ could otherwise alias the counters on every byte.
   char* out = chars_.data() + size_;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,26 @@ TEST(CommandTailTest, ThePiecesOfOneTextGiveWhatTheWholeGives) {
     tail.append(std::string_view(line).substr(0, cut));
     tail.append(std::string_view(line).substr(cut));
     EXPECT_EQ(tail.text(), "1E1/5/1990 \tX") << "cut at " << cut;
+  }
+}
+
+// A line is read eight bytes at a time where the block holds enough of it, a byte at a time
+// elsewhere: both must keep the same text and find the same line end.
+TEST(CommandTailTest, ALineReadWholeGivesWhatItsBytesOneByOneGive) {
+  std::string alphabet = "azAZ09/- \t\r`{@[\x7F\x80\xC1\xE1\xFA\xFF";
+  alphabet += '\0';
+  std::mt19937 random(1990);
+  for (int line = 0; line < 20000; ++line) {
+    std::string text(random() % 70, ' ');
+    for (char& c : text) c = alphabet[random() % alphabet.size()];
+    const std::string piece = text + "\n" + std::string(40, 'x');
+    CommandTail whole;
+    const std::size_t wholeLength = whole.appendLine(piece);
+    CommandTail byBytes;
+    std::size_t length = 0;
+    while (length < piece.size() && byBytes.appendLine(piece.substr(length, 1)) == 1) ++length;
+    ASSERT_EQ(wholeLength, length) << testing::quoted(text);
+    ASSERT_EQ(whole.text(), byBytes.text()) << testing::quoted(text);
   }
 }
 

@@ -1,10 +1,10 @@
 #include "report/date_reader.h"
 
-#include <optional>
 #include <string_view>
 
 #include "report/call_sites.h"
 #include "report/numeric_value.h"
+#include "report/plain_date.h"
 #include "report/text_steps.h"
 #include "report/whole_number.h"
 
@@ -22,41 +22,8 @@ std::int16_t readField(std::string_view field, CallSite site, Fault& fault) {
   return toWhole(numericValue(field, site, fault), site, fault);
 }
 
-struct PlainDate {
-  std::int16_t month;
-  std::int16_t day;
-  std::int16_t year;
-};
-
-// Reads up to `most` digits at `at`; nothing when there is none.
-std::optional<std::int16_t> digitsAt(std::string_view text, std::size_t& at, std::size_t most) {
-  std::int16_t value = 0;
-  const std::size_t first = at;
-  while (at < text.size() && at - first < most && text[at] >= '0' && text[at] <= '9') {
-    value = static_cast<std::int16_t>(value * 10 + (text[at++] - '0'));
-  }
-  if (at == first) return std::nullopt;
-  return value;
-}
-
-// The form nearly every date has: one or two digits, a "/" or a "-", one or two digits, the same
-// separator, one to four digits, and nothing else. By the rules such a text reads as exactly these
-// three numbers (the day field may take the second separator, which ends its number), so the
-// line filter's millions of them skip the general reading.
-std::optional<PlainDate> plainDate(std::string_view text) {
-  std::size_t at = 0;
-  const auto month = digitsAt(text, at, 2);
-  if (!month || at == text.size() || (text[at] != '/' && text[at] != '-')) return std::nullopt;
-  const char separator = text[at++];
-  const auto day = digitsAt(text, at, 2);
-  if (!day || at == text.size() || text[at++] != separator) return std::nullopt;
-  const auto year = digitsAt(text, at, 4);
-  if (!year || at != text.size()) return std::nullopt;
-  return PlainDate{*month, *day, *year};
-}
-
 // The rules' checks, in their order, on numbers already read.
-void checkPlainDate(ProgramState& state, const PlainDate& date) {
+void checkPlainDate(ProgramState& state, const CalendarDate& date) {
   state.month = date.month;
   if (state.month < 1 || state.month > 12) return;
   state.day = date.day;
@@ -69,13 +36,11 @@ void checkPlainDate(ProgramState& state, const PlainDate& date) {
 
 void readDateArgument(ProgramState& state, Fault& fault) {
   const std::string_view text = state.dateArgument;
-  const auto n = text.size();
-  if (n >= 8 && n <= 10) {
-    if (const auto plain = plainDate(text)) {
-      state.badDate = true;
-      checkPlainDate(state, *plain);
-      return;
-    }
+  // Nearly every date is plain, and the line filter reads millions of them.
+  if (CalendarDate plain; isPlainDate(text, plain)) {
+    state.badDate = true;
+    checkPlainDate(state, plain);
+    return;
   }
   readDateArgumentByTheRules(state, fault);
 }

@@ -11,7 +11,7 @@ namespace tolbrix::report {
 void readDateArgument(ProgramState& state, Fault& fault);
 
 // The same by the general rules alone. readDateArgument takes a shortcut for the plain form
-// nearly every date has (see date_reader.cpp); tests hold the two to the same outcome.
+// nearly every date has (see plain_date.h); tests hold the two to the same outcome.
 void readDateArgumentByTheRules(ProgramState& state, Fault& fault);
 
 }  // namespace tolbrix::report

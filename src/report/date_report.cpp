@@ -1,18 +1,29 @@
 #include "report/date_report.h"
 
+#include <array>
+
 #include "report/call_sites.h"
 #include "report/date_reader.h"
 #include "report/day_count.h"
+#include "report/plain_date.h"
 
 namespace tolbrix::report {
 namespace {
 
-constexpr std::array<float, 13> kMonthLengths{0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-constexpr std::array<std::string_view, 8> kDayNames{"Sunday",   "Monday", "Tuesday",  "Wednesday",
-                                                    "Thursday", "Friday", "Saturday", "Sunday"};
+// The state keeps its lengths as the program's single-precision numbers.
+constexpr std::array<float, 13> monthLengths() {
+  std::array<float, 13> lengths{};
+  for (std::size_t month = 0; month < lengths.size(); ++month) lengths[month] = kMonthDays[month];
+  return lengths;
+}
+
+constexpr std::array<float, 13> kMonthLengths = monthLengths();
 
 DateAnswer failed(const Fault& fault) {
-  return {DateAnswer::Kind::runTimeError, {}, {}, *fault.raised()};
+  DateAnswer answer;
+  answer.kind = DateAnswer::Kind::runTimeError;
+  answer.error = *fault.raised();
+  return answer;
 }
 
 }  // namespace
@@ -35,30 +46,15 @@ DateAnswer answerDate(ProgramState& state) {
   if (fault) return failed(fault);
   const std::int16_t weekday = selectWeekday(state, fault);
   if (fault) return failed(fault);
+  // A backward count names Sunday 7, as `dayName` does; the answer names it 0 either way.
   return {DateAnswer::Kind::sentence,
-          kSeasonText[static_cast<std::size_t>(state.month)].text(),
-          state.dayName[static_cast<std::size_t>(weekday)],
+          {state.month, state.day, state.year},
+          static_cast<std::int16_t>(weekday % 7),
           {}};
 }
 
-void printAnswer(const DateAnswer& answer, TextSink& output) {
-  switch (answer.kind) {
-    case DateAnswer::Kind::sentence:
-      output.printText("A ");
-      output.printText(answer.season);
-      output.printText(" ");
-      output.printText(answer.weekday);
-      break;
-    case DateAnswer::Kind::badDate:
-      output.printText(kBadDateNotice);
-      break;
-    case DateAnswer::Kind::runTimeError:
-      break;
-  }
-}
-
-DateAnswer runDateReport(ProgramState& state, std::string_view tail, TextSink& output,
-                         Speaker& speaker) {
+DateAnswer runDateReport(ProgramState& state, std::string_view tail, const AnswerForm& form,
+                         TextSink& output, Speaker& speaker) {
   fillTables(state);
   state.dateArgument = tail;
   output.printLine("");
@@ -70,7 +66,7 @@ DateAnswer runDateReport(ProgramState& state, std::string_view tail, TextSink& o
     speaker.soundTone(500, 4, site::kLowTone, fault);
     if (fault) return failed(fault);
   }
-  printAnswer(answer, output);
+  form.render(answer, output);
   output.printLine("");
   if (answer.kind == DateAnswer::Kind::badDate) output.printLine("");
   return answer;

@@ -8,6 +8,21 @@
 namespace tolbrix::report {
 namespace {
 
+// Writes what the answer carries, so that the report's part shows apart from any form's:
+// "[12/25/1990 cold 2 Tuesday]", "[notice]".
+class FieldsForm final : public AnswerForm {
+ public:
+  void render(const DateAnswer& answer, TextSink& out) const override {
+    if (answer.kind != DateAnswer::Kind::sentence) return out.printText("[notice]");
+    const CalendarDate& date = answer.date;
+    std::string text("[");
+    text.append(std::to_string(date.month)).append("/").append(std::to_string(date.day));
+    text.append("/").append(std::to_string(date.year)).append(" ").append(answer.season());
+    text.append(" ").append(std::to_string(answer.weekday)).append(" ");
+    out.printText(text.append(answer.weekdayName()).append("]"));
+  }
+};
+
 // Records the bytes written and the tones requested in the order they came: consecutive text is
 // joined, so that only the bytes and their order relative to the tones count.
 class Recorder final : public TextSink, public Speaker {
@@ -32,7 +47,7 @@ struct ReportRun {
 
   explicit ReportRun(const std::string& tail, LeapRule rule = LeapRule::own) {
     state.leapRule = rule;
-    answer = runDateReport(state, tail, recorder, recorder);
+    answer = runDateReport(state, tail, FieldsForm(), recorder, recorder);
   }
   [[nodiscard]] bool failed() const { return answer.kind == DateAnswer::Kind::runTimeError; }
 };
@@ -54,21 +69,24 @@ TEST_P(SentenceTest, WritesTheEmptyLineThenTheSentenceAndSoundsNothing) {
 // One row a month: the words depend on the month alone.
 INSTANTIATE_TEST_SUITE_P(
     Months, SentenceTest,
-    ::testing::Values(SentenceCase{"01/01/2024", "\r\nA cold Sunday\r\n"},
-                      SentenceCase{"02/01/2024", "\r\nA cold Wednesday\r\n"},
-                      SentenceCase{"03/01/2024", "\r\nA  breezy Thursday\r\n"},
-                      SentenceCase{"04/04/2024", "\r\nA warm breezy Wednesday\r\n"},
-                      SentenceCase{"05/01/2024", "\r\nA warm breezy Tuesday\r\n"},
-                      SentenceCase{"06/01/2024", "\r\nA hot Friday\r\n"},
-                      SentenceCase{"07/01/2024", "\r\nA hot Sunday\r\n"},
-                      SentenceCase{"08/01/2024", "\r\nA hot Wednesday\r\n"},
-                      SentenceCase{"09/01/2024", "\r\nA pleasant Saturday\r\n"},
-                      SentenceCase{"10/01/2024", "\r\nA pleasant Monday\r\n"},
-                      SentenceCase{"11/01/2024", "\r\nA cold Thursday\r\n"},
-                      SentenceCase{"12/25/1990", "\r\nA cold Tuesday\r\n"},
-                      SentenceCase{"12/31/1899", "\r\nA cold Sunday\r\n"},
-                      SentenceCase{"3/1/1900", "\r\nA  breezy Thursday\r\n"},
-                      SentenceCase{"1-1--32768", "\r\nA cold Saturday\r\n"}));
+    ::testing::Values(SentenceCase{"01/01/2024", "\r\n[1/1/2024 cold 0 Sunday]\r\n"},
+                      SentenceCase{"02/01/2024", "\r\n[2/1/2024 cold 3 Wednesday]\r\n"},
+                      SentenceCase{"03/01/2024", "\r\n[3/1/2024  breezy 4 Thursday]\r\n"},
+                      SentenceCase{"04/04/2024", "\r\n[4/4/2024 warm breezy 3 Wednesday]\r\n"},
+                      SentenceCase{"05/01/2024", "\r\n[5/1/2024 warm breezy 2 Tuesday]\r\n"},
+                      SentenceCase{"06/01/2024", "\r\n[6/1/2024 hot 5 Friday]\r\n"},
+                      SentenceCase{"07/01/2024", "\r\n[7/1/2024 hot 0 Sunday]\r\n"},
+                      SentenceCase{"08/01/2024", "\r\n[8/1/2024 hot 3 Wednesday]\r\n"},
+                      SentenceCase{"09/01/2024", "\r\n[9/1/2024 pleasant 6 Saturday]\r\n"},
+                      SentenceCase{"10/01/2024", "\r\n[10/1/2024 pleasant 1 Monday]\r\n"},
+                      SentenceCase{"11/01/2024", "\r\n[11/1/2024 cold 4 Thursday]\r\n"},
+                      SentenceCase{"12/25/1990", "\r\n[12/25/1990 cold 2 Tuesday]\r\n"},
+                      // Counted back: Sunday is the answer's 0 as after a forward count.
+                      SentenceCase{"12/31/1899", "\r\n[12/31/1899 cold 0 Sunday]\r\n"},
+                      SentenceCase{"3/1/1900", "\r\n[3/1/1900  breezy 4 Thursday]\r\n"},
+                      // The date as read, not as written.
+                      SentenceCase{"1E1/5/1990", "\r\n[10/5/1990 pleasant 5 Friday]\r\n"},
+                      SentenceCase{"1-1--32768", "\r\n[1/1/-32768 cold 6 Saturday]\r\n"}));
 
 class BadDateTest : public ::testing::TestWithParam<const char*> {};
 
@@ -76,7 +94,7 @@ TEST_P(BadDateTest, WritesTheEmptyLineThenRequestsBothTonesBeforeTheNotice) {
   const ReportRun run(GetParam());
   EXPECT_FALSE(run.failed());
   const std::vector<std::string> expected{"text \r\n", "tone 1000 2", "tone 500 4",
-                                          "text Illegal date !.... specify MM/DD/YYYY\r\n\r\n"};
+                                          "text [notice]\r\n\r\n"};
   EXPECT_EQ(run.recorder.events, expected);
 }
 
@@ -94,10 +112,8 @@ TEST(RunTimeErrorReportTest, LeavesOnlyTheEmptyLine) {
 }
 
 TEST(GregorianReportTest, NamesTheWeekdayTheWallCalendarShows) {
-  EXPECT_EQ(ReportRun("12/23/2026").recorder.events,
-            std::vector<std::string>{"text \r\nA cold Tuesday\r\n"});
-  EXPECT_EQ(ReportRun("12/23/2026", LeapRule::gregorian).recorder.events,
-            std::vector<std::string>{"text \r\nA cold Wednesday\r\n"});
+  EXPECT_EQ(ReportRun("12/23/2026").answer.weekdayName(), "Tuesday");
+  EXPECT_EQ(ReportRun("12/23/2026", LeapRule::gregorian).answer.weekdayName(), "Wednesday");
 }
 
 }  // namespace

@@ -1,0 +1,74 @@
+#include "frame/plain_form.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "testing/fakes.h"
+
+namespace tolbrix::frame {
+namespace {
+
+using report::DateAnswer;
+
+std::string rendered(const DateAnswer& answer) {
+  testing::FakeOutput out;
+  plainForm().render(answer, out);
+  return out.bytes();
+}
+
+DateAnswer sentence(std::int16_t month, std::int16_t weekday) {
+  return {DateAnswer::Kind::sentence, {month, 1, 1990}, weekday, {}};
+}
+
+DateAnswer runTimeError(report::RunTimeError error, report::CallSite site) {
+  return {DateAnswer::Kind::runTimeError, {}, 0, {error, site}};
+}
+
+struct FormCase {
+  const char* name;
+  DateAnswer answer;
+  std::string bytes;
+  friend void PrintTo(const FormCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class PlainFormTest : public ::testing::TestWithParam<FormCase> {};
+
+TEST_P(PlainFormTest, WritesTheAnswerWithoutALineEnd) {
+  EXPECT_EQ(rendered(GetParam().answer), GetParam().bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, PlainFormTest,
+    ::testing::Values(
+        FormCase{"Sentence", sentence(12, 2), "A cold Tuesday"},
+        FormCase{"MarchHasOneSeasonWordWithItsBlank", sentence(3, 0), "A  breezy Sunday"},
+        FormCase{"TwoSeasonWords", sentence(4, 3), "A warm breezy Wednesday"},
+        FormCase{"Notice", DateAnswer{}, "Illegal date !.... specify MM/DD/YYYY"},
+        FormCase{"RunTimeError",
+                 runTimeError(report::RunTimeError::illegalFunctionCall, {0x0001, 0x0029}),
+                 "Illegal function call in module TOLBRIX  at address 0001:0029"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// The filter's records are sized by the bound: no answer may pass it.
+TEST(PlainFormTest, NoAnswerIsLongerThanTheLongestThereIs) {
+  std::vector<DateAnswer> answers{DateAnswer{}};
+  for (std::int16_t month = 1; month <= 12; ++month) {
+    for (std::int16_t weekday = 0; weekday < 7; ++weekday) {
+      answers.push_back(sentence(month, weekday));
+    }
+  }
+  for (const report::RunTimeError error :
+       {report::RunTimeError::illegalFunctionCall, report::RunTimeError::overflow,
+        report::RunTimeError::outOfMemory, report::RunTimeError::typeMismatch}) {
+    answers.push_back(runTimeError(error, {0xFFFF, 0xFFFF}));
+  }
+  for (const DateAnswer& answer : answers) {
+    const std::string bytes = rendered(answer);
+    EXPECT_LE(bytes.size(), kLongestPlainAnswer) << bytes;
+  }
+}
+
+}  // namespace
+}  // namespace tolbrix::frame
