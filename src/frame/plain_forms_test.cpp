@@ -115,8 +115,7 @@ std::string filtered(const std::string& input, LeapRule rule) {
   testing::FakeOutput out;
   testing::FakeOutput errors;
   testing::FakeNameCharacters names;
-  EXPECT_EQ(runLineFilter(in, {"forms", names}, rule, plainForm(), out, errors),
-            ExitCode::success);
+  EXPECT_EQ(runLineFilter(in, {"forms", names}, rule, plainForm(), out, errors), ExitCode::success);
   return out.bytes();
 }
 
