@@ -2,11 +2,13 @@
 // is a write error as any other; /? asks for the help, as at any cmd tool; file names in
 // messages are written for PowerShell.
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <chrono>
 #include <string>
 
 #include "testing/run_binary.h"
+#include "testing/scratch_file.h"
 
 namespace {
 
@@ -33,6 +35,38 @@ TEST(HelpWordTest, SlashQuestionMarkIsTheHelp) {
   EXPECT_EQ(asked.out, help.out);
   EXPECT_EQ(asked.err, "");
 }
+
+// A file that cannot be read is refused as Linux refuses it. Access is denied to a file of Linux's
+// that nobody may read (mode 0200, root included), which Wine's Z: drive reaches; a file the test
+// holds open without sharing it is a sharing violation, on Windows as under Wine.
+struct UnreadableCase {
+  const char* name;
+  const char* path;  // nullptr: a file of the test's own, held without sharing
+  friend void PrintTo(const UnreadableCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class UnreadableFileTest : public ::testing::TestWithParam<UnreadableCase> {};
+
+TEST_P(UnreadableFileTest, IsRefusedAsPermissionDenied) {
+  const tolbrix::testing::ScratchFile own("12/25/1990\n");
+  const std::string path = GetParam().path != nullptr ? GetParam().path : own.path();
+  if (::GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    GTEST_SKIP() << path << " is Linux's, seen only under Wine";
+  }
+  const HANDLE held = ::CreateFileA(own.path().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  const ProcessResult run = runBinary(binaryUnderTest(), {"-f", path});
+  ::CloseHandle(held);
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.err, "tolbrix: " + path + ": Permission denied\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, UnreadableFileTest,
+                         ::testing::Values(UnreadableCase{"AccessDenied",
+                                                          "Z:\\proc\\sys\\vm\\drop_caches"},
+                                           UnreadableCase{"HeldWithoutSharing", nullptr}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 struct MessageNameCase {
   const char* label;
