@@ -30,9 +30,9 @@ void markCalled() {
 }  // namespace
 
 extern "C" {
-__declspec(dllexport) MMRESULT WINAPI waveOutOpen(LPHWAVEOUT /*device*/, UINT /*id*/,
-                                                  LPCWAVEFORMATEX /*format*/, DWORD_PTR,
-                                                  DWORD_PTR, DWORD /*flags*/) {
+__declspec(dllexport) MMRESULT WINAPI
+    waveOutOpen(LPHWAVEOUT /*device*/, UINT /*id*/, LPCWAVEFORMATEX /*format*/, DWORD_PTR,
+                DWORD_PTR, DWORD /*flags*/) {
   markCalled();
   for (;;) ::Sleep(INFINITE);
 }
