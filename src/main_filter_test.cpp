@@ -194,6 +194,7 @@ struct SameFileCase {
   int exitCode;
   std::string err;  // FILE stands for the file's name
   std::string fileAfter;
+  bool outputIsAnotherFile = false;  // of the same folder, and so of the same file system
   friend void PrintTo(const SameFileCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -208,9 +209,10 @@ class SameFileTest : public ::testing::TestWithParam<SameFileCase> {};
 
 TEST_P(SameFileTest, RefusesOnlyAFileThatIsItsOwnOutput) {
   const ScratchFile file(kTwoDates);
+  const ScratchFile another("");
   RunOptions options;
   options.output = GetParam().output;
-  options.outputFile = file.path();
+  options.outputFile = GetParam().outputIsAnotherFile ? another.path() : file.path();
   if (GetParam().fileIsInput) options.inputFile = file.path();
   std::vector<std::string> arguments;
   for (const std::string& word : GetParam().arguments)
@@ -247,7 +249,23 @@ INSTANTIATE_TEST_SUITE_P(
                                    "tolbrix: -: input file is output file\n",
                                    kTwoDates},
                       SameFileCase{
-                          "Emptied", {"-f", "FILE"}, false, StandardOutput::emptied, 0, "", ""}),
+                          "Emptied", {"-f", "FILE"}, false, StandardOutput::emptied, 0, "", ""},
+                      SameFileCase{"AnotherFileAppended",
+                                   {"-f", "FILE"},
+                                   false,
+                                   StandardOutput::appended,
+                                   0,
+                                   "",
+                                   kTwoDates,
+                                   true},
+                      SameFileCase{"StandardInputAndAnotherFileReadAndWritten",
+                                   {"-f", "-"},
+                                   true,
+                                   StandardOutput::overwritten,
+                                   0,
+                                   "",
+                                   kTwoDates,
+                                   true}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(FilterWriteErrorTest, AnOutputThatCannotBeWrittenEndsTheRunWith255) {

@@ -1,9 +1,11 @@
 // The real binary under tight limits. Address space stepped across the point where the loader
 // starts to work: every run either fails to load, or writes exactly its bytes; nothing allocates
 // on the way to the report, so no limit can make a run abort or print half of it. The stack
-// stepped up from 16 KiB, where /bin/true and cat work: every form of run works there.
+// stepped up from 16 KiB, where /bin/true and cat work: every form of run works there with an empty
+// environment, and from 20 KiB with one of an ordinary size.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -78,11 +80,13 @@ struct StackCase {
 
 class StackLimitTest : public ::testing::TestWithParam<StackCase> {};
 
-// Under `kilobytes` of stack, with nothing in the environment (which lives on the stack) but the
-// sound setup and the case's locale, so that the limit that works does not depend on the
+// Under `kilobytes` of stack, with nothing in the environment (which lives on the stack) but
+// `environment` and the case's locale, so that the limit that works does not depend on the
 // machine's.
-ProcessResult runWithStack(int kilobytes, const StackCase& form, const std::string& soundSetup) {
-  std::vector<std::string> command{"-i", soundSetup};
+ProcessResult runWithStack(int kilobytes, const StackCase& form,
+                           const std::vector<std::string>& environment) {
+  std::vector<std::string> command{"-i"};
+  command.insert(command.end(), environment.begin(), environment.end());
   if (!form.locale.empty()) command.push_back("LC_ALL=" + form.locale);
   for (const std::string& word : {std::string("/bin/sh"), std::string("-c"),
                                   "ulimit -s " + std::to_string(kilobytes) + " && exec \"$@\"",
@@ -96,6 +100,34 @@ ProcessResult runWithStack(int kilobytes, const StackCase& form, const std::stri
   return runBinary("/usr/bin/env", command, options);
 }
 
+void expectWorks(const ProcessResult& run, const StackCase& form, const std::string& where) {
+  ASSERT_EQ(run.signal, 0) << where << ": " << strsignal(run.signal);
+  ASSERT_EQ(run.exitCode, form.exitCode) << where << ": " << run.err;
+  if (form.out) {
+    ASSERT_EQ(run.out, *form.out) << where;
+  } else {
+    ASSERT_FALSE(run.out.empty()) << where;
+  }
+  ASSERT_EQ(run.err, form.err) << where;
+}
+
+// An environment of an ordinary size, 1.7 KB as an interactive shell's: it lives on the stack
+// too. Its home holds no sound setup.
+std::vector<std::string> ordinaryEnvironment(const std::filesystem::path& home) {
+  constexpr std::size_t kBytes = 1700;
+  std::vector<std::string> entries{"PATH=/usr/local/bin:/usr/bin:/bin",
+                                   "HOME=" + home.string(),
+                                   "TERM=xterm-256color",
+                                   "SHELL=/bin/bash",
+                                   "USER=someone",
+                                   "LOGNAME=someone"};
+  std::size_t size = 0;
+  for (const std::string& entry : entries) size += entry.size() + 1;
+  const std::string name = "LS_COLORS=";
+  entries.push_back(name + std::string(kBytes - size - name.size() - 1, ':'));
+  return entries;
+}
+
 TEST_P(StackLimitTest, EveryFormWorksFromSixteenKilobytesOfStackUp) {
 #ifdef TOLBRIX_SANITIZED
   GTEST_SKIP() << "the sanitizers' own frames need far more stack than any limit here";
@@ -105,38 +137,72 @@ TEST_P(StackLimitTest, EveryFormWorksFromSixteenKilobytesOfStackUp) {
   const std::string soundSetup =
       folder.alsaConfig(tolbrix::testing::captureConfig(folder.path() / "tones.wav"));
   for (const int kilobytes : {16, 20, 24, 32, 48, 64, 96, 128, 256}) {
-    const ProcessResult run = runWithStack(kilobytes, GetParam(), soundSetup);
-    ASSERT_EQ(run.signal, 0) << kilobytes << " KiB: " << strsignal(run.signal);
-    ASSERT_EQ(run.exitCode, GetParam().exitCode) << kilobytes << " KiB: " << run.err;
-    if (GetParam().out) {
-      ASSERT_EQ(run.out, *GetParam().out) << kilobytes << " KiB";
-    } else {
-      ASSERT_FALSE(run.out.empty()) << kilobytes << " KiB";
-    }
-    ASSERT_EQ(run.err, GetParam().err) << kilobytes << " KiB";
+    const ProcessResult run = runWithStack(kilobytes, GetParam(), {soundSetup});
+    ASSERT_NO_FATAL_FAILURE(expectWorks(run, GetParam(), std::to_string(kilobytes) + " KiB"));
   }
 }
 
+// The stack's start moves by up to 8 KiB from run to run, so the tightest limit is tried often.
+TEST_P(StackLimitTest, EveryFormWorksFromTwentyKilobytesUpInAnOrdinaryEnvironment) {
+#ifdef TOLBRIX_SANITIZED
+  GTEST_SKIP() << "the sanitizers' own frames need far more stack than any limit here";
+#endif
+  const tolbrix::testing::ScratchFolder folder;
+  std::vector<std::string> environment = ordinaryEnvironment(folder.path());
+  environment.push_back(
+      folder.alsaConfig(tolbrix::testing::captureConfig(folder.path() / "tones.wav")));
+  for (const int kilobytes : {20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 24, 32, 64, 256}) {
+    const ProcessResult run = runWithStack(kilobytes, GetParam(), environment);
+    ASSERT_NO_FATAL_FAILURE(expectWorks(run, GetParam(), std::to_string(kilobytes) + " KiB"));
+  }
+}
+
+const StackCase kGoodDate{"GoodDate", {"12/25/1990"}, "\r\nA cold Tuesday\r\n"};
+const StackCase kFatalReport{
+    "FatalReport", {"1/1/32768"}, "\r\n\r\nOverflow in module TOLBRIX  at address 0001:002A\r\n"};
+// Answers for every line of the README: only that it runs to the end counts here.
+const StackCase kFilter{"Filter", {"-f", "-"}, std::nullopt};
+const StackCase kHelp{"Help", {"--help"}, std::nullopt};
+const StackCase kVersion{"Version", {"--version"}, "tolbrix " TOLBRIX_VERSION "\n"};
+
 INSTANTIATE_TEST_SUITE_P(
     Forms, StackLimitTest,
-    ::testing::Values(
-        StackCase{"GoodDate", {"12/25/1990"}, "\r\nA cold Tuesday\r\n"},
-        StackCase{"BadDateWithItsTones",
-                  {"13/01/1990"},
-                  "\r\nIllegal date !.... specify MM/DD/YYYY\r\n\r\n"},
-        StackCase{"FatalReport",
-                  {"1/1/32768"},
-                  "\r\n\r\nOverflow in module TOLBRIX  at address 0001:002A\r\n"},
-        // Answers for every line of the README: only that it runs to the end counts here.
-        StackCase{"Filter", {"-f", "-"}, std::nullopt}, StackCase{"Help", {"--help"}, std::nullopt},
-        StackCase{"Version", {"--version"}, "tolbrix " TOLBRIX_VERSION "\n"},
-        // The locale is read for the message.
-        StackCase{"MissingFileInAUtf8Locale",
-                  {"-f", "/nonexistent/\xc3\xa9t\xc3\xa9"},
-                  "",
-                  "tolbrix: /nonexistent/\xc3\xa9t\xc3\xa9: No such file or directory\n",
-                  2,
-                  "C.UTF-8"}),
+    ::testing::Values(kGoodDate,
+                      StackCase{"BadDateWithItsTones",
+                                {"13/01/1990"},
+                                "\r\nIllegal date !.... specify MM/DD/YYYY\r\n\r\n"},
+                      kFatalReport, kFilter, kHelp, kVersion,
+                      // The locale is read for the message.
+                      StackCase{
+                          "MissingFileInAUtf8Locale",
+                          {"-f", "/nonexistent/\xc3\xa9t\xc3\xa9"},
+                          "",
+                          "tolbrix: /nonexistent/\xc3\xa9t\xc3\xa9: No such file or directory\n",
+                          2,
+                          "C.UTF-8"}),
     [](const auto& param) { return std::string(param.param.name); });
+
+// At 16 KiB an ordinary environment leaves too little stack for binding a symbol on its first
+// call, on whatever stack is left then (bound so, about one run in a hundred died): every symbol
+// of the program is bound at load. Not the forms that start the sound thread or read the locale:
+// those calls bind symbols of the C library's own on first use, which no link of the program's
+// changes; they work from 20 KiB up (above).
+class BoundAtLoadTest : public ::testing::TestWithParam<StackCase> {};
+
+TEST_P(BoundAtLoadTest, NoRunDiesAtSixteenKilobytesInAnOrdinaryEnvironment) {
+#ifdef TOLBRIX_SANITIZED
+  GTEST_SKIP() << "the sanitizers' own frames need far more stack than any limit here";
+#endif
+  const tolbrix::testing::ScratchFolder folder;
+  const std::vector<std::string> environment = ordinaryEnvironment(folder.path());
+  for (int run = 1; run <= 200; ++run) {
+    const ProcessResult result = runWithStack(16, GetParam(), environment);
+    ASSERT_NO_FATAL_FAILURE(expectWorks(result, GetParam(), "run " + std::to_string(run)));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, BoundAtLoadTest,
+                         ::testing::Values(kGoodDate, kFatalReport, kFilter, kHelp, kVersion),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -48,6 +48,14 @@ TEST(FilterRefusalTest, AFileWithoutPermissionIsRefused) {
   EXPECT_EQ(run.err, "tolbrix: " + file.path() + ": Permission denied\n");
 }
 
+// Longer than any path the system takes, so it is never asked.
+TEST(FilterRefusalTest, ANameLongerThanAnyPathIsTooLong) {
+  const std::string name(5000, 'a');
+  const ProcessResult run = runBinary(binaryUnderTest(), {"-f", name});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.err, "tolbrix: " + name + ": File name too long\n");
+}
+
 // A pipe in between: the file is read to its end by cat, not by the filter, which is not refused.
 TEST(SameFileTest, AFileThroughAPipeIsNoOwnOutput) {
   const ScratchFile file("12/25/1990\n13/01/1990\n");

@@ -141,8 +141,19 @@ void expectStopped(PtySession& session, int stop) {
   ASSERT_EQ(stopped->describe(), (JobEvent{JobEvent::Kind::stopped, stop}.describe()));
 }
 
-TEST_F(KeyWaitTest, StoppedFromOutsideItPutsTheTerminalBackAndWaitsAgainWhenContinued) {
-  ASSERT_NO_FATAL_FAILURE(startWaiting());
+// With SIGCONT caught, or ignored from the start and so left so: the stop's own handler then takes
+// the wait again once the run goes on.
+struct StartingSignals {
+  const char* name;
+  std::vector<int> ignored;
+  friend void PrintTo(const StartingSignals& s, std::ostream* os) { *os << s.name; }
+};
+
+class StopAndContinueTest : public KeyWaitTest,
+                            public ::testing::WithParamInterface<StartingSignals> {};
+
+TEST_P(StopAndContinueTest, StoppedFromOutsideItPutsTheTerminalBackAndWaitsAgainWhenContinued) {
+  ASSERT_NO_FATAL_FAILURE(startWaiting({.ignored = GetParam().ignored}));
   session_->signal(SIGTSTP);
   ASSERT_NO_FATAL_FAILURE(expectStopped(*session_, SIGTSTP));
   const auto whileStopped = session_->settingsNow();
@@ -153,7 +164,7 @@ TEST_F(KeyWaitTest, StoppedFromOutsideItPutsTheTerminalBackAndWaitsAgainWhenCont
   const auto resumed = session_->nextEvent();
   ASSERT_TRUE(resumed.has_value());
   EXPECT_EQ(resumed->describe(), "continued");
-  ASSERT_TRUE(session_->awaitSettings(&readsKeyByKey));
+  ASSERT_TRUE(session_->awaitSettings(&readsKeyByKey)) << "the wait went on in line mode";
   EXPECT_FALSE(session_->nextEvent(200ms).has_value()) << "the wait did not go on";
 
   session_->type("k");
@@ -162,6 +173,11 @@ TEST_F(KeyWaitTest, StoppedFromOutsideItPutsTheTerminalBackAndWaitsAgainWhenCont
   EXPECT_EQ(result.out, kReport + kPrompt + "\r\n");
   expectSettings(session_->settingsBefore(), result);
 }
+
+INSTANTIATE_TEST_SUITE_P(Dispositions, StopAndContinueTest,
+                         ::testing::Values(StartingSignals{"ContinueCaught", {}},
+                                           StartingSignals{"ContinueIgnored", {SIGCONT}}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 // Stopped during the wait and continued in the background, as with Ctrl-Z and bg, the run
 // cannot read the terminal any more: the wait ends, the run with it, and it is not stopped again.

@@ -57,6 +57,10 @@ INSTANTIATE_TEST_SUITE_P(
         EndToEndCase{
             "BadDate", {"13/01/1990"}, "\r\nIllegal date !.... specify MM/DD/YYYY\r\n\r\n"},
         EndToEndCase{"FarthestDate", {"1-1--32768"}, "\r\nA cold Saturday\r\n"},
+        // Ten digits, which 32 bits would wrap to 1.
+        EndToEndCase{"TenDigitNumber",
+                     {"4294967297"},
+                     "\r\n\r\nOverflow in module TOLBRIX  at address 0001:001B\r\n"},
         EndToEndCase{"FatalReport",
                      {"1/1/32768"},
                      "\r\n\r\nOverflow in module TOLBRIX  at address 0001:002A\r\n"},

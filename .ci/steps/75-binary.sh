@@ -11,6 +11,10 @@ check "position-independent executable (ELF type DYN)" \
   grep -q 'Type:.*DYN' <(readelf -h "$binary")
 check "PIE flag" grep -q 'FLAGS_1.*PIE' <(readelf -d "$binary")
 check "GNU_RELRO segment" grep -q GNU_RELRO <(readelf -lW "$binary")
+# Bound at load, not on whatever stack is left when a symbol is first called: with GNU_RELRO,
+# full RELRO.
+check "every symbol bound at load (FLAGS BIND_NOW)" grep -q '(FLAGS).*BIND_NOW' <(readelf -d "$binary")
+check "every symbol bound at load (FLAGS_1 NOW)" grep -qE '\(FLAGS_1\).* NOW( |$)' <(readelf -d "$binary")
 check "packed relative relocations (DT_RELR)" grep -q '(RELR)' <(readelf -d "$binary")
 check "stack protector (__stack_chk_fail)" grep -q __stack_chk_fail <(nm -D "$binary")
 check "no exception runtime" bash -c "! nm '$binary' | grep -qE '__cxa_allocate_exception|__cxa_throw'"

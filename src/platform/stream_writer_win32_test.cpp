@@ -20,12 +20,15 @@ struct Step {
 
 std::deque<Step> script;
 std::string delivered;
+int callsPastTheScript = 0;
 
 BOOL WINAPI scriptedWrite(HANDLE /*handle*/, LPCVOID bytes, DWORD count, LPDWORD written,
                           LPOVERLAPPED /*overlapped*/) {
   *written = 0;
   if (script.empty()) {
-    ::SetLastError(ERROR_GEN_FAILURE);  // a test that loops past its script fails on EIO
+    // Counted: a failure alone would end a write that loops for ever with EIO, as it should end.
+    ++callsPastTheScript;
+    ::SetLastError(ERROR_GEN_FAILURE);
     return FALSE;
   }
   const Step step = script.front();
@@ -55,9 +58,11 @@ const HANDLE kSomeHandle = reinterpret_cast<HANDLE>(std::intptr_t{4});
 TEST_P(WriteAllTest, WritesEverythingOrNamesTheFailureAsLinuxDoes) {
   script = GetParam().script;
   delivered.clear();
+  callsPastTheScript = 0;
   EXPECT_EQ(writeAll(kSomeHandle, "0123456789", &scriptedWrite), GetParam().result);
   EXPECT_EQ(delivered, GetParam().delivered);
   EXPECT_TRUE(script.empty()) << "stopped before the script's end";
+  EXPECT_EQ(callsPastTheScript, 0) << "went on writing after the script's end";
 }
 
 // No SIGPIPE on Windows: a pipe whose reader has gone, in each of the ways Windows says so, is

@@ -65,6 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"1e1", 10}, ValueCase{"1D3", 1000}, ValueCase{"1d-3", 0.001},
         ValueCase{"1 E 2", 100}, ValueCase{"2.5E-1", 0.25}, ValueCase{"1E+2X", 100},
         ValueCase{"123456789012345678901234567890", 1.2345678901234568e29},
+        // Ten digits: past what 32 bits hold, and read exactly all the same.
+        ValueCase{"2147483648", 2147483648.0}, ValueCase{"4294967297", 4294967297.0},
         // Held at 32767, the exponent still overflows or vanishes.
         ValueCase{"1E99999", 0, overflow}, ValueCase{"0E99999", 0}, ValueCase{"1E-99999", 0},
         ValueCase{"1E-999", 0}, ValueCase{"1E999", 0, overflow}, ValueCase{"-1E999", 0, overflow}));

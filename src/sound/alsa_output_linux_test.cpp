@@ -85,10 +85,28 @@ TEST_F(AlsaOutputTest, FinishWaitsForTheDeviceButNotPastTheDeadline) {
   EXPECT_EQ(fakeAlsaDevice().calls.back(), "drain");
 }
 
-TEST_F(AlsaOutputTest, ADeviceThatCannotBeOpenedGivesNoOutput) {
-  fakeAlsaDevice().openFails = true;
+// Either way the other outputs are tried at once: a busy device is not waited for.
+struct UnopenedCase {
+  const char* name;
+  bool missing;
+  bool busy;
+  friend void PrintTo(const UnopenedCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class UnopenedDeviceTest : public AlsaOutputTest,
+                           public ::testing::WithParamInterface<UnopenedCase> {};
+
+TEST_P(UnopenedDeviceTest, GivesNoOutputAtOnce) {
+  fakeAlsaDevice().openFails = GetParam().missing;
+  fakeAlsaDevice().busy = GetParam().busy;
   EXPECT_EQ(AlsaOutput::openDefault(library), nullptr);
+  EXPECT_EQ(fakeAlsaDevice().calls, std::vector<std::string>{"open"});
 }
+
+INSTANTIATE_TEST_SUITE_P(Devices, UnopenedDeviceTest,
+                         ::testing::Values(UnopenedCase{"Missing", true, false},
+                                           UnopenedCase{"Busy", false, true}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace tolbrix::sound

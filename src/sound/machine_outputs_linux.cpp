@@ -1,10 +1,31 @@
 #include "sound/machine_outputs_linux.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
+#include <string_view>
+
 namespace tolbrix::sound {
+namespace {
+
+// Whether `root` holds /dev/input, where the PC speaker's event device would be.
+bool mayHaveASpeaker(const char* root) {
+  static std::array<char, PATH_MAX> path;  // not on the stack, which may be small
+  constexpr std::string_view kInputDevices = "/dev/input";
+  const std::string_view prefix = root;
+  if (prefix.size() + kInputDevices.size() >= path.size()) return false;
+  std::char_traits<char>::copy(path.data(), prefix.data(), prefix.size());
+  std::char_traits<char>::copy(path.data() + prefix.size(), kInputDevices.data(),
+                               kInputDevices.size());
+  path[prefix.size() + kInputDevices.size()] = '\0';
+  struct stat status {};
+  return ::stat(path.data(), &status) == 0;
+}
+
+}  // namespace
 
 int openTerminalBell() {
   return ::open("/dev/tty", O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -16,8 +37,7 @@ void ringBell(int terminal, std::int16_t frequency) {
 
 bool MachineOutputs::mayOpen() {
   alsaMayPlay_ = alsaMayFindADevice(root_);
-  struct stat status {};
-  if (alsaMayPlay_ || ::stat("/dev/input", &status) == 0) return true;
+  if (alsaMayPlay_ || mayHaveASpeaker(root_)) return true;
   // The bell is then the one output left: kept open for the sound thread.
   if (bell_ < 0) bell_ = openTerminalBell();
   return bell_ >= 0;

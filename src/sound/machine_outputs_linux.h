@@ -15,7 +15,8 @@ namespace tolbrix::sound {
 // The one that opens is built in place: finding an output allocates nothing of the program's.
 class MachineOutputs final : public OutputOpener {
  public:
-  // `alsaLibraryName` and `root` (put before every path of ALSA's configuration) are for tests.
+  // `alsaLibraryName` and `root` (put before every path of ALSA's configuration and before
+  // /dev/input) are for tests.
   explicit MachineOutputs(const char* alsaLibraryName = kAlsaLibraryName, const char* root = "")
       : alsaLibraryName_(alsaLibraryName), root_(root) {}
   ~MachineOutputs() override { close(); }

@@ -112,5 +112,48 @@ INSTANTIATE_TEST_SUITE_P(Configurations, AlsaLoadingTest, ::testing::Bool(), [](
   return param.param ? "Configured" : "NothingConfigured";
 });
 
+// Whether the sound thread starts at all, in a session without a terminal, so without a bell: only
+// where ALSA is configured or an event device could be the PC speaker.
+struct MachineCase {
+  const char* name;
+  bool alsaConfigured;
+  bool inputDevices;
+  bool mayOpen;
+  friend void PrintTo(const MachineCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class MayOpenTest : public ::testing::TestWithParam<MachineCase> {};
+
+TEST_P(MayOpenTest, OnlyWhereSomethingCouldPlay) {
+  const tolbrix::testing::ScratchFolder scratch;
+  const fs::path root = scratch.path();
+  if (GetParam().alsaConfigured) {
+    fs::create_directories(root / "etc");
+    std::ofstream(root / "etc/asound.conf") << "pcm.!default null\n";
+  }
+  if (GetParam().inputDevices) fs::create_directories(root / "dev/input");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::setsid();
+    ::unsetenv("ALSA_CONFIG_PATH");
+    ::unsetenv("ALSA_CONFIG_DIR");
+    MachineOutputs outputs(TOLBRIX_ALSA_STUB, root.c_str());
+    ::_exit(outputs.mayOpen() ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  const bool mayOpen = WEXITSTATUS(status) == 1;
+  EXPECT_EQ(mayOpen, GetParam().mayOpen)
+      << (mayOpen ? "a sound thread starts" : "no sound thread starts");
+}
+
+INSTANTIATE_TEST_SUITE_P(Machines, MayOpenTest,
+                         ::testing::Values(MachineCase{"Nothing", false, false, false},
+                                           MachineCase{"EventDevices", false, true, true},
+                                           MachineCase{"AlsaConfigured", true, false, true}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
 }  // namespace
 }  // namespace tolbrix::sound

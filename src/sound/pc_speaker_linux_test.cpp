@@ -168,12 +168,30 @@ void exitSeven(int /*signal*/) {
   ::_exit(7);
 }
 
-TEST(SpeakerSignalChainTest, TheHandlerFoundBeforeStillRunsAfterTheSpeakerIsOff) {
+int speakerInChild = -1;
+
+// Stands for the sound thread, writing a tone after the signal turned the speaker off and before
+// the process is gone.
+void playThenExitSeven(int signal) {
+  PcSpeaker::set(speakerInChild, 500);
+  exitSeven(signal);
+}
+
+struct ChainedHandler {
+  const char* name;
+  void (*handler)(int);
+  friend void PrintTo(const ChainedHandler& h, std::ostream* os) { *os << h.name; }
+};
+
+class SpeakerSignalChainTest : public ::testing::TestWithParam<ChainedHandler> {};
+
+TEST_P(SpeakerSignalChainTest, TheHandlerFoundBeforeStillRunsAfterTheSpeakerIsOffForGood) {
   Pipe pipe;
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    ::signal(SIGTERM, exitSeven);
+    speakerInChild = pipe.ends[1];
+    ::signal(SIGTERM, GetParam().handler);
     soundUntilKilled(pipe.ends[1]);
   }
   pipe.closeWriteEnd();
@@ -188,7 +206,13 @@ TEST(SpeakerSignalChainTest, TheHandlerFoundBeforeStillRunsAfterTheSpeakerIsOff)
   EXPECT_EQ(pipe.tones(), std::vector<int>{0});
 }
 
-TEST(SpeakerSignalChainTest, ClosingPutsBackTheHandlerFoundAtOpening) {
+INSTANTIATE_TEST_SUITE_P(Handlers, SpeakerSignalChainTest,
+                         ::testing::Values(ChainedHandler{"Exits", exitSeven},
+                                           ChainedHandler{"PlaysAToneThenExits",
+                                                          playThenExitSeven}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST(SpeakerHandlerTest, ClosingPutsBackTheHandlerFoundAtOpening) {
   const auto before = ::signal(SIGUSR1, exitSeven);
   Pipe pipe;
   { PcSpeaker speaker(pipe.releaseWriteEnd()); }

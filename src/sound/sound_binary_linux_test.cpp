@@ -127,16 +127,23 @@ struct HostileSetup {
   friend void PrintTo(const HostileSetup& s, std::ostream* os) { *os << s.name; }
 };
 
-class HostileSoundSetupTest : public ::testing::TestWithParam<HostileSetup> {};
+class HostileSoundSetupTest : public ::testing::TestWithParam<HostileSetup> {
+ protected:
+  ProcessResult runBadDate(StandardOutput output = StandardOutput::pipe) {
+    RunOptions options;
+    options.environment = {GetParam().environment(folder_)};
+    options.ownSession = true;
+    options.output = output;
+    options.patience = 20s;
+    return runBinary(binaryUnderTest(), {kBadDate}, options);
+  }
+
+  const ScratchFolder folder_;
+};
 
 TEST_P(HostileSoundSetupTest, NeitherChangesTheExitStatusNorHoldsTheRun) {
   SKIP_WITHOUT_SOUND_LIBRARY();
-  const ScratchFolder folder;
-  RunOptions options;
-  options.environment = {GetParam().environment(folder)};
-  options.ownSession = true;
-  options.patience = 20s;
-  const ProcessResult run = runBinary(binaryUnderTest(), {kBadDate}, options);
+  const ProcessResult run = runBadDate();
   EXPECT_EQ(run.signal, 0) << strsignal(run.signal);
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.out, kBadDateOutput);
@@ -147,6 +154,17 @@ TEST_P(HostileSoundSetupTest, NeitherChangesTheExitStatusNorHoldsTheRun) {
   EXPECT_LT(run.elapsed, 2s);
   // The notice comes while the tones' time runs, not after a device has been waited for.
   EXPECT_LT(run.firstOutput, run.elapsed - 200ms);
+}
+
+// A run that leaves a stuck sound thread behind ends without unwinding: what it has to say about
+// its output must be on standard error by then.
+TEST_P(HostileSoundSetupTest, AWriteErrorIsStillSaid) {
+  SKIP_WITHOUT_SOUND_LIBRARY();
+  const ProcessResult run = runBadDate(StandardOutput::devFull);
+  EXPECT_EQ(run.signal, 0) << strsignal(run.signal);
+  EXPECT_EQ(run.exitCode, 255);
+  EXPECT_EQ(run.err, "tolbrix: write error: No space left on device\n");
+  EXPECT_LT(run.elapsed, 2s);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -33,12 +33,20 @@ struct FakeWaveDevice {
 FakeWaveDevice device;
 const HWAVEOUT kDevice = reinterpret_cast<HWAVEOUT>(std::intptr_t{16});
 
+// As a driver checks PCM: a block is one sample of every channel, and the byte rate follows.
+bool isConsistentPcm(const WAVEFORMATEX& format) {
+  const unsigned block = unsigned{format.nChannels} * format.wBitsPerSample / 8;
+  return format.wFormatTag == WAVE_FORMAT_PCM && format.nBlockAlign == block &&
+         format.nAvgBytesPerSec == format.nSamplesPerSec * block;
+}
+
 MMRESULT WINAPI open(LPHWAVEOUT out, UINT /*id*/, LPCWAVEFORMATEX format, DWORD_PTR, DWORD_PTR,
                      DWORD /*flags*/) {
   device.calls.push_back("open " + std::to_string(format->nSamplesPerSec) + " " +
                          std::to_string(format->nChannels) + " " +
                          std::to_string(format->wBitsPerSample));
   if (device.openFails) return MMSYSERR_NODRIVER;
+  if (!isConsistentPcm(*format)) return WAVERR_BADFORMAT;
   *out = kDevice;
   return MMSYSERR_NOERROR;
 }

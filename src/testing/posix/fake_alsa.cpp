@@ -20,9 +20,11 @@ int setErrorHandler(sound::AlsaErrorHandler /*handler*/) {
 int freeGlobal() {
   return 0;
 }
-int open(AlsaPcm** pcm, const char* /*name*/, int /*stream*/, int /*mode*/) {
+int open(AlsaPcm** pcm, const char* /*name*/, int /*stream*/, int mode) {
   device.calls.emplace_back("open");
-  if (device.openFails) return -2;
+  if (device.openFails) return -ENOENT;
+  if (device.busy && (mode & sound::alsa::kOpenNonBlocking) != 0) return -EBUSY;
+  if (device.busy) device.calls.emplace_back("waited");
   *pcm = kPcm;
   return 0;
 }

@@ -21,6 +21,9 @@ struct FakeAlsaDevice {
   long held = 0;
   long queued = 0;  // what delay reports
   bool openFails = false;
+  // In use by another program: a non-blocking open fails at once with EBUSY; a blocking one
+  // waits until the device is free, which the fake notes as the call "waited" and then opens.
+  bool busy = false;
 };
 FakeAlsaDevice& fakeAlsaDevice();
 sound::AlsaLibrary fakeAlsaLibrary();

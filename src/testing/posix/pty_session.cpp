@@ -96,6 +96,7 @@ struct JobPlan {
   int output;
   int errors;
   int goAhead;
+  std::vector<int> ignored;
 };
 
 [[noreturn]] void runJob(const JobPlan& plan) {
@@ -104,6 +105,7 @@ struct JobPlan {
   }
   // Every disposition as a shell starts a job, whatever the test runner left.
   for (int signal = 1; signal < NSIG; ++signal) ::signal(signal, SIG_DFL);
+  for (const int signal : plan.ignored) ::signal(signal, SIG_IGN);
   sigset_t none;
   ::sigemptyset(&none);
   ::sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -237,7 +239,7 @@ void PtySession::startLeader(const std::string& program, const std::vector<std::
     throw std::invalid_argument("output is the terminal, a pipe or a file");
   }
 
-  JobPlan plan{program.c_str(), {}, {}, input, output[1], errors[1], goAhead[0]};
+  JobPlan plan{program.c_str(), {}, {}, input, output[1], errors[1], goAhead[0], options.ignored};
   plan.argv.push_back(const_cast<char*>(program.c_str()));
   for (const std::string& word : arguments) plan.argv.push_back(const_cast<char*>(word.c_str()));
   plan.argv.push_back(nullptr);

@@ -47,6 +47,8 @@ struct PtyOptions {
   bool outputSuspended = false;      // as after Ctrl-S: what is written to it waits
   // "NAME=value" entries set on top of this process's environment.
   std::vector<std::string> environment = {};
+  // Signals the job starts with ignored, as a shell may leave some; every other has its default.
+  std::vector<int> ignored = {};
 };
 
 // A change in the job as its parent sees it (waitpid with WUNTRACED and WCONTINUED).
