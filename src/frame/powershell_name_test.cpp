@@ -21,20 +21,11 @@ using Form = NameCharacters::Form;
 constexpr std::u32string_view kWindowsHidden =
     U"\u00A0\u0378\u200B\u202C\u202E\u2028\uFEFF\uFFFE\U0001FFFE";
 
-class StringSink final : public report::TextSink {
- public:
-  void printText(std::string_view text) override { text_ += text; }
-  [[nodiscard]] const std::string& text() const { return text_; }
-
- private:
-  std::string text_;
-};
-
 std::string powerShellName(std::string_view name) {
-  StringSink sink;
+  testing::FakeOutput sink;
   testing::FakeNameCharacters characters(Form::powerShell, kWindowsHidden);
   writeQuotedName(sink, name, characters);
-  return sink.text();
+  return sink.bytes();
 }
 
 void appendUtf16(std::u16string& text, char32_t code) {

@@ -19,15 +19,6 @@ namespace {
 
 using Form = NameCharacters::Form;
 
-class StringSink final : public report::TextSink {
- public:
-  void printText(std::string_view text) override { text_ += text; }
-  [[nodiscard]] const std::string& text() const { return text_; }
-
- private:
-  std::string text_;
-};
-
 // No name holds a NUL, which also ends every string in bash.
 std::vector<std::string> namesToReadBack() {
   std::vector<std::string> names;
@@ -59,10 +50,10 @@ std::vector<std::string> namesToReadBack() {
 }
 
 std::string quotedName(const std::string& name, Form form) {
-  StringSink sink;
+  testing::FakeOutput sink;
   testing::FakeNameCharacters characters(form);
   writeQuotedName(sink, name, characters);
-  return sink.text();
+  return sink.bytes();
 }
 
 // What bash, in `locale`, makes of each of `words`: one printf a word, its value ended by a NUL.

@@ -20,20 +20,11 @@ namespace {
 
 using Form = NameCharacters::Form;
 
-class StringSink final : public report::TextSink {
- public:
-  void printText(std::string_view text) override { text_ += text; }
-  [[nodiscard]] const std::string& text() const { return text_; }
-
- private:
-  std::string text_;
-};
-
 std::string quotedName(std::string_view name, Form form) {
-  StringSink sink;
+  testing::FakeOutput sink;
   testing::FakeNameCharacters characters(form);
   writeQuotedName(sink, name, characters);
-  return sink.text();
+  return sink.bytes();
 }
 
 const auto kLabel = [](const auto& param) { return std::string(param.param.label); };
