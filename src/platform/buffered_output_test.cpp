@@ -34,7 +34,7 @@ struct BufferCase {
   std::vector<Step> steps;
   std::deque<int> handOverErrors;  // 0 for one that succeeds; every one after these succeeds
   int closeError;
-  // What reached the stream, after a "flush" or "close" for each of those calls.
+  // What reached the stream, with a "flush" or "close" where each of those calls was made.
   std::vector<std::string> log;
   int result;  // of the last close, and failure() then
   friend void PrintTo(const BufferCase& c, std::ostream* os) { *os << c.name; }
