@@ -5,8 +5,10 @@
 #   cmake/wine-keeper.sh start PREFIX keeper.exe
 #   cmake/wine-keeper.sh stop PREFIX
 #
-# Under Wine 8 about one start in ten thousand dies before the program's main while the prefix
-# has no other process (wine-run.sh), and none did in 4,500 while one long-lived process stayed.
+# Wine 8 now and then fails to start a process. With a keeper, no test's own start of tolbrix.exe
+# failed in 109 full test runs at -j 8 (4 did without); the starts that die before main came as
+# often with it as without, and wine-run.sh runs those again.
+#
 # start runs keeper.exe in the background, waits until it says "ready" and notes its process id
 # with its start time in PREFIX.keeper, so that stop ends that very process and no other that has
 # come to have the same id. stop fails when the keeper is gone before it: the run then had

@@ -10,8 +10,8 @@
 #   ended well;
 # - the process dies before the program starts: status 1 and nothing at all on standard output
 #   (sometimes "wine client error:0: recvmsg: Connection reset by peer" on standard error), about
-#   one start in ten thousand while no other Wine process lives in the prefix (wine-keeper.sh).
-#   A GoogleTest binary always prints, and tolbrix never exits 1.
+#   one start in seven thousand in full test runs at -j 8, with a keeper (wine-keeper.sh) or
+#   without. A GoogleTest binary always prints, and tolbrix never exits 1.
 # Such a run is run again, up to three times in all, and logged in PREFIX.reruns; but only when
 # standard input is a device such as /dev/null, which a second run reads as the first did (not a
 # file, a pipe or a terminal).
