@@ -33,3 +33,17 @@ check() {
     failures=$((failures + 1))
   fi
 }
+
+# Checks that no test name in the build DIR shows its parameter as GoogleTest prints a value it
+# has no printer for ("24-byte object <1F-1F ...>"): memory, not what the test checks.
+check_test_names() {
+  local unnamed
+  unnamed=$(ctest --test-dir "$1" -N | grep -e '-byte object' || true)
+  if [[ -z $unnamed ]]; then
+    echo "ok   every test name says what it checks"
+  else
+    echo "FAIL test names that print their parameter as bytes:" >&2
+    echo "$unnamed" >&2
+    failures=$((failures + 1))
+  fi
+}

@@ -56,11 +56,13 @@ TEST(FilterRefusalTest, ANameLongerThanAnyPathIsTooLong) {
   EXPECT_EQ(run.err, "tolbrix: " + name + ": File name too long\n");
 }
 
-// A pipe in between: the file is read to its end by cat, not by the filter, which is not refused.
+// A pipe in between is not refused. Its writer reads the whole file before it writes a byte: a
+// plain `cat F |` may make its last read after the filter has appended, and read the answers back.
 TEST(SameFileTest, AFileThroughAPipeIsNoOwnOutput) {
   const ScratchFile file("12/25/1990\n13/01/1990\n");
   const ProcessResult run = runBinary(
-      "/bin/sh", {"-c", R"(cat "$1" | "$0" -f - >>"$1")", binaryUnderTest(), file.path()});
+      "/bin/sh", {"-c", R"({ lines=$(cat "$1"); printf '%s\n' "$lines"; } | "$0" -f - >>"$1")",
+                  binaryUnderTest(), file.path()});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(file.bytes(),
             "12/25/1990\n13/01/1990\nA cold Tuesday\nIllegal date !.... specify MM/DD/YYYY\n");

@@ -10,10 +10,20 @@ source .ci/lib.sh
 build=build-ci-windows
 cmake -S . -B "$build" --toolchain cmake/mingw-w64-x86_64.cmake -DTOLBRIX_WERROR=ON >/dev/null
 cmake --build "$build" -j "$(nproc)"
-# Under Wine 8, about one test run in several thousand fails and passes when run again, tests of
-# pure functions among them: a test fails here when it fails twice, and the log keeps the first
-# failure's output.
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --repeat until-pass:2
+# A test that fails, fails. cmake/wine-run.sh runs again only a run that Wine failed by a known
+# signature, and says so; its own test shows which runs those are.
+.ci/wine-run-test
+reruns=$build/wineprefix.reruns
+rm -f "$reruns"
+status=0
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" || status=$?
+if [[ -s $reruns ]]; then
+  echo "--- runs that Wine failed by a known signature, run again by cmake/wine-run.sh:"
+  cat "$reruns"
+fi
+((status == 0))
+check_test_names "$build"
+cmake -DDIR="$build" -P .ci/wine-fixture.cmake || failures=$((failures + 1))
 
 # Whether every line of FILE ends in CR LF, the last one too, and no CR stands anywhere else.
 ends_in_cr_lf() {

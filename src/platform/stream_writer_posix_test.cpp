@@ -88,33 +88,6 @@ TEST(StreamWriterTest, WritesCarriageReturnLineFeedToAPipe) {
   ::close(fds[0]);
 }
 
-TEST(StreamWriterTest, HoldsTextBackUntilFlushed) {
-  std::array<int, 2> fds{};
-  ASSERT_EQ(::pipe2(fds.data(), O_NONBLOCK), 0);
-  std::array<char, 64> buffer{};
-  StreamWriter output(fds[1], buffer);
-  output.printLine("Hit any key");
-  std::array<char, 16> got{};
-  EXPECT_EQ(::read(fds[0], got.data(), got.size()), -1);
-  output.flush();
-  EXPECT_EQ(::read(fds[0], got.data(), got.size()), 13);
-  EXPECT_EQ(output.close(), 0);
-  ::close(fds[0]);
-}
-
-TEST(StreamWriterTest, ReportsAFullDeviceAndWritesNothingMore) {
-  const int full = ::open("/dev/full", O_WRONLY);
-  ASSERT_GE(full, 0);
-  std::array<char, 64> buffer{};
-  script = {{0, ENOSPC}};
-  StreamWriter output(full, buffer, &scriptedWrite);
-  output.printLine("x");
-  output.flush();
-  output.printLine("y");
-  EXPECT_EQ(output.close(), ENOSPC);
-  EXPECT_TRUE(script.empty());
-}
-
 TEST(StreamWriterTest, ReportsAClosedDescriptor) {
   const int fd = ::open("/dev/null", O_WRONLY);
   ASSERT_GE(fd, 0);

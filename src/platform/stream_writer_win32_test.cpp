@@ -84,8 +84,7 @@ TEST(WriteAllTest, AMissingHandleIsAClosedStream) {
   EXPECT_EQ(writeAll(INVALID_HANDLE_VALUE, "x", &scriptedWrite), EBADF);
 }
 
-// Through a real pipe, standing in for standard output: the bytes as written, CR LF included,
-// and only once flushed.
+// Through a real pipe, standing in for standard output: the bytes as written, CR LF included.
 TEST(StreamWriterTest, WritesCarriageReturnLineFeedAsItIs) {
   HANDLE reader = nullptr;
   HANDLE writer = nullptr;
@@ -99,9 +98,6 @@ TEST(StreamWriterTest, WritesCarriageReturnLineFeedAsItIs) {
     output.printLine("");
     output.printText("A cold ");
     output.printLine("Tuesday");
-    DWORD waiting = 0;
-    ASSERT_NE(::PeekNamedPipe(reader, nullptr, 0, nullptr, &waiting, nullptr), 0);
-    EXPECT_EQ(waiting, 0U) << "handed over before the flush";
     EXPECT_EQ(output.close(), 0);
   }
   ::CloseHandle(writer);

@@ -112,12 +112,18 @@ TEST(LeapYearTest, TheGregorianRuleTakesEveryFourHundredthYearBack) {
   }
 }
 
-class DaysOfYearsTest : public ::testing::TestWithParam<LeapRule> {};
+struct RuleCase {
+  const char* name;
+  LeapRule rule;
+  friend void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class DaysOfYearsTest : public ::testing::TestWithParam<RuleCase> {};
 
 // The closed form of the whole years must equal adding them one at a time, for every year a
 // count can reach, forward (1901 to year - 1) and back (year + 1 to 1899).
 TEST_P(DaysOfYearsTest, EqualsTheYearByYearSumForEveryYear) {
-  const LeapRule rule = GetParam();
+  const LeapRule rule = GetParam().rule;
   std::int32_t forward = 0;
   for (std::int32_t year = 1901; year <= 32767; ++year) {
     ASSERT_EQ(daysOfYears(1901, year - 1, rule), forward) << year;
@@ -131,7 +137,9 @@ TEST_P(DaysOfYearsTest, EqualsTheYearByYearSumForEveryYear) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, DaysOfYearsTest,
-                         ::testing::Values(LeapRule::own, LeapRule::gregorian));
+                         ::testing::Values(RuleCase{"Own", LeapRule::own},
+                                           RuleCase{"Gregorian", LeapRule::gregorian}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 std::int32_t weekdayNumber(const ProgramState& state) {
   return weekdayIndex(state) % 7;

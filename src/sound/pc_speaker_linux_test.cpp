@@ -12,7 +12,6 @@
 #include <array>
 #include <climits>
 #include <cstdio>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,10 +45,16 @@ struct Pipe {
 };
 
 // Things that are not a speaker and must not be written input events to.
-class IsToneDeviceTest : public ::testing::TestWithParam<std::function<int()>> {};
+struct NotASpeaker {
+  const char* name;
+  int (*open)();
+  friend void PrintTo(const NotASpeaker& n, std::ostream* os) { *os << n.name; }
+};
+
+class IsToneDeviceTest : public ::testing::TestWithParam<NotASpeaker> {};
 
 TEST_P(IsToneDeviceTest, RefusesWhatIsNotATonePlayingInputDevice) {
-  const int fd = GetParam()();
+  const int fd = GetParam().open();
   ASSERT_GE(fd, 0);
   EXPECT_FALSE(isToneDevice(fd));
   ::close(fd);
@@ -57,14 +62,17 @@ TEST_P(IsToneDeviceTest, RefusesWhatIsNotATonePlayingInputDevice) {
 
 INSTANTIATE_TEST_SUITE_P(
     NotSpeakers, IsToneDeviceTest,
-    ::testing::Values([] { return ::fileno(std::tmpfile()); },                   // a regular file
-                      [] { return ::open("/dev/null", O_WRONLY | O_CLOEXEC); },  // no ioctls
-                      [] {                                                       // a pipe
-                        std::array<int, 2> ends{};
-                        if (::pipe(ends.data()) != 0) return -1;
-                        ::close(ends[0]);
-                        return ends[1];
-                      }));
+    ::testing::Values(NotASpeaker{"RegularFile", [] { return ::fileno(std::tmpfile()); }},
+                      NotASpeaker{"NullDevice",  // takes no ioctl
+                                  [] { return ::open("/dev/null", O_WRONLY | O_CLOEXEC); }},
+                      NotASpeaker{"Pipe",
+                                  [] {
+                                    std::array<int, 2> ends{};
+                                    if (::pipe(ends.data()) != 0) return -1;
+                                    ::close(ends[0]);
+                                    return ends[1];
+                                  }}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 // Input devices as their event bits describe them: only one that plays tones is a speaker. The
 // bits come from a stand-in for the ioctl, on a character device that takes no ioctl itself.

@@ -156,6 +156,7 @@ struct Lifetime {
   const char* name;
   Opening opening;
   std::chrono::milliseconds before;  // real time, in which the test's clock stands still
+  friend void PrintTo(const Lifetime& l, std::ostream* os) { *os << l.name; }
 };
 
 class TonePlayerLifetimeTest : public ::testing::TestWithParam<Lifetime> {};

@@ -144,7 +144,9 @@ PROCESS_INFORMATION start(const std::string& path, const std::vector<std::string
   if (::CreateProcessW(wide(path).c_str(), line.data(), nullptr, nullptr, TRUE, 0,
                        environment.empty() ? nullptr : block.data(), nullptr, &startup,
                        &process) == 0) {
-    throw std::runtime_error("CreateProcess failed for " + path);
+    const DWORD error = ::GetLastError();
+    throw std::runtime_error("CreateProcess failed for " + path + ": Windows error " +
+                             std::to_string(error));
   }
   ::CloseHandle(process.hThread);
   return process;
