@@ -96,13 +96,8 @@ void writeUnitEscape(report::TextSink& out, char32_t unit) {
 
 // A [char] holds one UTF-16 unit: beyond the first plane, a character takes two.
 void writeCharacterEscape(report::TextSink& out, char32_t code) {
-  if (code <= 0xFFFF) {
-    writeUnitEscape(out, code);
-    return;
-  }
-  const char32_t offset = code - 0x10000;
-  writeUnitEscape(out, 0xD800 + (offset >> 10U));
-  writeUnitEscape(out, 0xDC00 + (offset & 0x3FFU));
+  const Utf16Units utf16 = utf16Units(code);
+  for (std::size_t i = 0; i < utf16.count; ++i) writeUnitEscape(out, utf16.units[i]);
 }
 
 // PowerShell's own escapes where it has one; [char] works in every PowerShell, `e and `u{} only

@@ -29,12 +29,8 @@ std::string powerShellName(std::string_view name) {
 }
 
 void appendUtf16(std::u16string& text, char32_t code) {
-  if (code > 0xFFFF) {
-    text += static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10U));
-    text += static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FFU));
-  } else {
-    text += static_cast<char16_t>(code);
-  }
+  const Utf16Units utf16 = utf16Units(code);
+  text.append(utf16.units.data(), utf16.count);
 }
 
 // The characters of `text`, read as WTF-8 when `loneSurrogates`; nothing when a byte starts none.

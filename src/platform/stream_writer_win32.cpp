@@ -28,12 +28,8 @@ std::size_t toUtf16(std::string_view& bytes, std::span<WCHAR> units) {
     const CharacterRead read = frame::readCharacter(bytes, true);
     if (read.kind == CharacterRead::Kind::truncated) break;
     const char32_t code = read.kind == CharacterRead::Kind::character ? read.code : 0xFFFD;
-    if (code > 0xFFFF) {
-      units[count++] = static_cast<WCHAR>(0xD800 + ((code - 0x10000) >> 10U));
-      units[count++] = static_cast<WCHAR>(0xDC00 + ((code - 0x10000) & 0x3FFU));
-    } else {
-      units[count++] = static_cast<WCHAR>(code);
-    }
+    const frame::Utf16Units utf16 = frame::utf16Units(code);
+    for (std::size_t i = 0; i < utf16.count; ++i) units[count++] = utf16.units[i];
     bytes.remove_prefix(read.length);
   }
   return count;

@@ -4,19 +4,14 @@
 
 #include <array>
 
+#include "frame/character_reader.h"
+
 namespace tolbrix::platform {
 
 bool UserCharacters::printable(char32_t character) {
-  std::array<WCHAR, 2> units{};
-  int count = 1;
-  if (character > 0xFFFF) {
-    const char32_t offset = character - 0x10000;
-    units[0] = static_cast<WCHAR>(0xD800 + (offset >> 10U));
-    units[1] = static_cast<WCHAR>(0xDC00 + (offset & 0x3FFU));
-    count = 2;
-  } else {
-    units[0] = static_cast<WCHAR>(character);
-  }
+  const frame::Utf16Units utf16 = frame::utf16Units(character);
+  const std::array<WCHAR, 2> units{utf16.units[0], utf16.units[1]};
+  const int count = static_cast<int>(utf16.count);
   std::array<WORD, 2> types{};
   if (::GetStringTypeW(CT_CTYPE1, units.data(), count, types.data()) == 0) return false;
   for (int i = 0; i < count; ++i) {

@@ -6,6 +6,8 @@
 #include <span>
 #include <string_view>
 
+#include "frame/character_reader.h"
+
 // UTF-16 to bytes and back, for the words and file names of a Windows command line. The bytes are
 // UTF-8, generalised (WTF-8) to a surrogate that has no partner, which a Windows name may hold:
 // such a unit is written as the three bytes its code point would take, so that converting back
@@ -47,33 +49,6 @@ inline std::size_t encode(std::uint32_t point, std::span<char> out) {
   return length;
 }
 
-// How many bytes a sequence that begins with `first` takes; 0 for no first byte of a shortest
-// form (a continuation byte, C0 and C1, or beyond U+10FFFF).
-constexpr std::size_t sequenceLength(unsigned char first) {
-  if (first < 0x80) return 1;
-  if (first < 0xC2) return 0;
-  if (first < 0xE0) return 2;
-  if (first < 0xF0) return 3;
-  return first < 0xF5 ? 4 : 0;
-}
-
-// One code point from the start of `bytes`, its length in `length`; false for bytes that are no
-// shortest form of a code point up to U+10FFFF.
-inline bool decode(std::string_view bytes, std::uint32_t& point, std::size_t& length) {
-  const auto first = static_cast<unsigned char>(bytes[0]);
-  length = sequenceLength(first);
-  if (length == 0 || bytes.size() < length) return false;
-  constexpr std::array<std::uint32_t, 5> kLeadMask{0, 0x7F, 0x1F, 0x0F, 0x07};
-  constexpr std::array<std::uint32_t, 5> kShortest{0, 0, 0x80, 0x800, 0x10000};
-  point = first & kLeadMask[length];
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto next = static_cast<unsigned char>(bytes[i]);
-    if ((next & 0xC0U) != 0x80U) return false;
-    point = (point << 6U) | (next & 0x3FU);
-  }
-  return point >= kShortest[length] && point <= 0x10FFFF;
-}
-
 }  // namespace wtf8_detail
 
 // The WTF-8 of `units` in `out`.
@@ -103,21 +78,18 @@ Converted utf16FromWtf8(std::string_view bytes, std::span<Unit> out) {
   Converted converted;
   bool afterLead = false;
   while (!bytes.empty()) {
-    std::uint32_t point = 0;
-    std::size_t length = 0;
-    if (!decode(bytes, point, length) || (afterLead && isTrail(point))) {
+    const frame::CharacterRead read = frame::readCharacter(bytes, true);
+    if (read.kind != frame::CharacterRead::Kind::character || (afterLead && isTrail(read.code))) {
       return {converted.size, Converted::Problem::notWtf8};
     }
-    bytes.remove_prefix(length);
-    afterLead = isLead(point);
-    const std::size_t units = point < 0x10000 ? 1 : 2;
-    if (out.size() - converted.size < units) return {converted.size, Converted::Problem::noRoom};
-    if (units == 1) {
-      out[converted.size++] = static_cast<Unit>(point);
-    } else {
-      out[converted.size++] = static_cast<Unit>(0xD800 + ((point - 0x10000) >> 10U));
-      out[converted.size++] = static_cast<Unit>(0xDC00 + ((point - 0x10000) & 0x3FFU));
+    bytes.remove_prefix(read.length);
+    afterLead = isLead(read.code);
+    const frame::Utf16Units utf16 = frame::utf16Units(read.code);
+    if (out.size() - converted.size < utf16.count) {
+      return {converted.size, Converted::Problem::noRoom};
     }
+    for (std::size_t i = 0; i < utf16.count; ++i)
+      out[converted.size++] = static_cast<Unit>(utf16.units[i]);
   }
   return converted;
 }
