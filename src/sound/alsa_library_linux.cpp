@@ -20,18 +20,11 @@ constexpr std::array kSystemPaths{"/var/lib/alsa/conf.d", "/usr/etc/alsa/conf.d"
 
 // Whether the parts, joined, name a file or a folder with entries: ALSA reads both kinds.
 bool exists(std::initializer_list<const char*> parts) {
-  static std::array<char, PATH_MAX> path;  // not on the stack, which may be small
-  std::size_t size = 0;
-  for (const std::string_view part : parts) {
-    if (part.size() >= path.size() - size) return false;  // no file has a name as long
-    std::char_traits<char>::copy(path.data() + size, part.data(), part.size());
-    size += part.size();
-  }
-  path[size] = '\0';
+  const char* path = joinedPath(parts);
   struct stat status {};
-  if (::stat(path.data(), &status) != 0) return false;
+  if (path == nullptr || ::stat(path, &status) != 0) return false;
   if (!S_ISDIR(status.st_mode)) return true;
-  DIR* folder = ::opendir(path.data());
+  DIR* folder = ::opendir(path);
   if (folder == nullptr) return false;
   bool found = false;
   // readdir_r is deprecated: readdir is safe on a stream no other thread reads.
@@ -45,6 +38,18 @@ bool exists(std::initializer_list<const char*> parts) {
 }
 
 }  // namespace
+
+const char* joinedPath(std::initializer_list<const char*> parts) {
+  static std::array<char, PATH_MAX> path;  // not on the stack, which may be small
+  std::size_t size = 0;
+  for (const std::string_view part : parts) {
+    if (part.size() >= path.size() - size) return nullptr;  // no file has a name as long
+    std::char_traits<char>::copy(path.data() + size, part.data(), part.size());
+    size += part.size();
+  }
+  path[size] = '\0';
+  return path.data();
+}
 
 std::optional<AlsaLibrary> bindAlsaLibrary(void* library, void* (*lookup)(void*, const char*)) {
   AlsaLibrary alsa{};

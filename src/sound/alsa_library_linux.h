@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <optional>
 
 // The few parts of the ALSA library's stable C interface that the audio output uses, declared here
@@ -54,5 +55,9 @@ std::optional<AlsaLibrary> loadAlsaLibrary(const char* name = kAlsaLibraryName);
 // own configuration loads exists, or when /dev/snd holds a device; without them ALSA's default is a
 // sound card, and there is none. Tests give their own `root`, put before every path, and `getenv`.
 bool alsaMayFindADevice(const char* root = "", char* (*getenv)(const char*) = nullptr);
+
+// The parts joined into one path, in a buffer of its own that the next call reuses; null when no
+// file has a name as long.
+const char* joinedPath(std::initializer_list<const char*> parts);
 
 }  // namespace tolbrix::sound

@@ -1,28 +1,17 @@
 #include "sound/machine_outputs_linux.h"
 
 #include <fcntl.h>
-#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <array>
-#include <string_view>
 
 namespace tolbrix::sound {
 namespace {
 
 // Whether `root` holds /dev/input, where the PC speaker's event device would be.
 bool mayHaveASpeaker(const char* root) {
-  static std::array<char, PATH_MAX> path;  // not on the stack, which may be small
-  constexpr std::string_view kInputDevices = "/dev/input";
-  const std::string_view prefix = root;
-  if (prefix.size() + kInputDevices.size() >= path.size()) return false;
-  std::char_traits<char>::copy(path.data(), prefix.data(), prefix.size());
-  std::char_traits<char>::copy(path.data() + prefix.size(), kInputDevices.data(),
-                               kInputDevices.size());
-  path[prefix.size() + kInputDevices.size()] = '\0';
+  const char* path = joinedPath({root, "/dev/input"});
   struct stat status {};
-  return ::stat(path.data(), &status) == 0;
+  return path != nullptr && ::stat(path, &status) == 0;
 }
 
 }  // namespace
