@@ -4,6 +4,7 @@
 
 #include "frame/complaint.h"
 #include "frame/line_filter.h"
+#include "frame/plain_form.h"
 
 namespace tolbrix::frame {
 namespace {
@@ -80,8 +81,7 @@ ExitCode filter(const Invocation& invocation, RunSystem& system, InputOpener& in
     case OwnOutput::no:
       break;
   }
-  return runLineFilter(*input, file, invocation.rule, *invocation.form, system.output,
-                       system.errors);
+  return runLineFilter(*input, file, invocation.rule, plainForm(), system.output, system.errors);
 }
 
 // The usage text of --help, around its own line, and the line of --version.

@@ -5,9 +5,7 @@
 
 #include "frame/conventions.h"
 #include "frame/input.h"
-#include "frame/plain_form.h"
 #include "frame/run_frame.h"
-#include "report/answer_form.h"
 #include "report/program_state.h"
 
 namespace tolbrix::frame {
@@ -20,7 +18,6 @@ struct Invocation {
 
   Action action = Action::report;
   report::LeapRule rule = report::LeapRule::own;  // --gregorian
-  const report::AnswerForm* form = &plainForm();  // filter: how each answer is written
   std::span<const char* const> dateWords;         // report
   std::string_view file;                          // filter: -f FILE, --file FILE, --file=FILE
   std::string_view problem;                       // usageError

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string_view>
-
 #include "frame/complaint.h"
 #include "frame/exit_code.h"
 #include "frame/input.h"

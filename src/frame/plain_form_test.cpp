@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/answer_table.h"
 #include "testing/fakes.h"
 
 namespace tolbrix::frame {
@@ -51,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "Illegal function call in module TOLBRIX  at address 0001:0029"}),
     [](const auto& param) { return std::string(param.param.name); });
 
-// The filter's records are sized by the bound: no answer may pass it.
+// The filter's table of answers is sized by the bound: no answer may pass it.
 TEST(PlainFormTest, NoAnswerIsLongerThanTheLongestThereIs) {
   std::vector<DateAnswer> answers{DateAnswer{}};
   for (std::int16_t month = 1; month <= 12; ++month) {
@@ -68,6 +69,14 @@ TEST(PlainFormTest, NoAnswerIsLongerThanTheLongestThereIs) {
     const std::string bytes = rendered(answer);
     EXPECT_LE(bytes.size(), kLongestPlainAnswer) << bytes;
   }
+}
+
+// Should the plain form ever not fill the table, the filter would answer every plain line the
+// slow way, and say nothing.
+TEST(PlainFormTest, FillsTheFiltersTableOfAnswers) {
+  static AnswerTable table;  // large, and the stack may be small
+  EXPECT_TRUE(table.fill(plainForm()));
+  EXPECT_TRUE(table.filled());
 }
 
 }  // namespace

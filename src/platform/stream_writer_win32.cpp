@@ -111,9 +111,7 @@ int StreamWriter::writeCharacters(std::string_view& bytes) {
 }
 
 // The standard handles are the process's: nothing to close, and nothing reported only then. A
-// character the text ended inside is shown as U+FFFD. Out of line, as the class's key function:
-// its virtual table is then made here alone, not also in each test built with RTTI, which
-// link-time optimisation would find differs from this one.
+// character the text ended inside is shown as U+FFFD.
 int StreamWriter::closeStream(bool /*wrote*/) {
   if (pendingLength_ == 0) return 0;
   pendingLength_ = 0;

@@ -36,7 +36,7 @@ void checkPlainDate(ProgramState& state, const CalendarDate& date) {
 
 void readDateArgument(ProgramState& state, Fault& fault) {
   const std::string_view text = state.dateArgument;
-  // Nearly every date is plain, and the line filter reads millions of them.
+  // Nearly every date is plain: it needs none of the general reading.
   if (CalendarDate plain; isPlainDate(text, plain)) {
     state.badDate = true;
     checkPlainDate(state, plain);
