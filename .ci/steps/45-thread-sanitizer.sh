@@ -8,6 +8,9 @@
 #   SpeakerStopTest.AStopTurnsTheSpeakerOffAndTheNextToneSoundsAfterContinuing (SIGTSTP, SIGCONT)
 #   AwaitKeyTest.TwoRunsSharingTheTerminalLeaveItAsItWas (SIGTERM to two runs waiting for a key)
 #   Orders/TwoWaitingRunsTest.LeaveTheTerminalAsItWasWhicheverEndsFirst/* (the same)
+# And the comparison of every plain form with the general reading: one thread, nothing shared,
+# and minutes under ThreadSanitizer (the other builds run it):
+#   Months/PlainFormsTest.*
 # packages: cmake g++ libgtest-dev libasound2 clang-16 libclang-rt-16-dev llvm
 set -euo pipefail
 clang=$(command -v clang++-16 || command -v clang++)
@@ -17,6 +20,7 @@ left_out=(
   SpeakerStopTest.AStopTurnsTheSpeakerOffAndTheNextToneSoundsAfterContinuing
   AwaitKeyTest.TwoRunsSharingTheTerminalLeaveItAsItWas
   Orders/TwoWaitingRunsTest.LeaveTheTerminalAsItWasWhicheverEndsFirst/*
+  Months/PlainFormsTest.*
 )
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="$clang" \
   -DTOLBRIX_SANITIZE_THREAD=ON -DTOLBRIX_WERROR=ON >/dev/null
