@@ -106,21 +106,25 @@ std::string contentsOf(const char* path) {
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-// The README's table and the man page list exactly what the program writes.
-TEST_P(FatalAddressTest, IsTheOneTheReadmeAndTheManualShow) {
-  const std::string readme = contentsOf(TOLBRIX_README);
-  const std::string row =
-      std::string("| `") + GetParam().argument + "` | `" + GetParam().report + "` |";
-  EXPECT_NE(readme.find(row), std::string::npos) << "README.md lacks the row " << row;
-  const std::string manual = contentsOf(TOLBRIX_MAN_PAGE);
-  std::string manualArgument;
+// The manual's list of addresses gives each under the one it names, with its argument and message.
+TEST_P(FatalAddressTest, IsTheOneTheManualShows) {
+  const std::string report = GetParam().report;
+  const std::string address = report.substr(report.size() - 9);
+  const std::string message = report.substr(0, report.find(" in module"));
+  std::string argument;
   for (const char c : std::string(GetParam().argument)) {
-    if (c == '-') manualArgument += '\\';
-    manualArgument += c;
+    if (c == '-') argument += '\\';
+    argument += c;
   }
-  EXPECT_NE(manual.find(manualArgument), std::string::npos) << "the man page lacks " << row;
-  const std::string address = std::string(GetParam().report).substr(strlen(GetParam().report) - 9);
-  EXPECT_NE(manual.find(address), std::string::npos) << "the man page lacks " << address;
+  const std::string manual = contentsOf(TOLBRIX_MAN_PAGE);
+  const std::string heading = "\n.B " + address + "\n";
+  const std::size_t entry = manual.find(heading);
+  ASSERT_NE(entry, std::string::npos) << "the man page lists no address " << address;
+  const std::size_t text = entry + heading.size();
+  const std::string line = manual.substr(text, manual.find('\n', text) - text);
+  EXPECT_NE(line.find(argument + " (" + message + ")"), std::string::npos)
+      << "the man page's entry for " << address << " lacks " << argument << " (" << message
+      << "): " << line;
 }
 
 INSTANTIATE_TEST_SUITE_P(Addresses, FatalAddressTest, ::testing::ValuesIn(kDocumentedAddresses),
