@@ -1,5 +1,5 @@
-# The Windows build, cross-built with mingw-w64 and tested under Wine, as the README's "On
-# Windows" section gives it: every test passes; tolbrix.exe is hardened as a Windows program is,
+# The Windows build, cross-built with mingw-w64 and tested under Wine, as the README's
+# "Windows" section gives it: every test passes; tolbrix.exe is hardened as a Windows program is,
 # with a stack protector of its own, and imports KERNEL32 and msvcrt alone (no winmm: it is loaded
 # only for a tone; no ADVAPI32: the canary is seeded from KERNEL32); the zip holds it, the README
 # for Windows users (CR LF ends) and the licence; and it answers a large random file exactly as the
