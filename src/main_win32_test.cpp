@@ -166,7 +166,11 @@ INSTANTIATE_TEST_SUITE_P(
                         "b.txt",
                         "\"a$([char]0xA0)b.txt\""},
         MessageNameCase{"TypographicQuote", "it\xe2\x80\x99s.txt",
-                        "'it\xe2\x80\x99\xe2\x80\x99s.txt'"}),
+                        "'it\xe2\x80\x99\xe2\x80\x99s.txt'"},
+        MessageNameCase{
+            "TagCharacters", "report\xf3\xa0\x81\x85\xf3\xa0\x81\x96.txt",
+            "\"report$([char]0xDB40)$([char]0xDC45)$([char]0xDB40)$([char]0xDC56).txt\""},
+        MessageNameCase{"DashFirst", "-dates.txt", "'-dates.txt'"}),
     [](const auto& param) { return std::string(param.param.label); });
 
 }  // namespace

@@ -2,8 +2,8 @@
 # "Windows" section gives it: every test passes; tolbrix.exe is hardened as a Windows program is,
 # with a stack protector of its own, and imports KERNEL32 and msvcrt alone (no winmm: it is loaded
 # only for a tone; no ADVAPI32: the canary is seeded from KERNEL32); the zip holds it, the README
-# for Windows users (CR LF ends) and the licence; and it answers a large random file exactly as the
-# Linux build does.
+# for Windows users and the licence, both with CR LF ends; and it answers a large random file
+# exactly as the Linux build does.
 # packages: cmake g++ g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest wine wine64
 set -euo pipefail
 source .ci/lib.sh
@@ -87,6 +87,7 @@ done
 unpacked=$build/zip-unpacked
 rm -rf "$unpacked" && mkdir -p "$unpacked"
 (cd "$unpacked" && cmake -E tar xf "../$(basename "$zip")")
-readme=$unpacked/tolbrix-$version-win64/README.txt
-check "README.txt's lines end in CR LF" ends_in_cr_lf "$readme"
+for file in README.txt LICENSE; do
+  check "$file's lines end in CR LF" ends_in_cr_lf "$unpacked/tolbrix-$version-win64/$file"
+done
 ((failures == 0))

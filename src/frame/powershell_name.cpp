@@ -64,11 +64,24 @@ bool breaksBareWord(char32_t c, std::size_t index) {
   }
 }
 
+// PowerShell takes an en dash, an em dash and a horizontal bar for a dash too.
+bool isDash(char32_t c) {
+  return c == '-' || (c >= 0x2013 && c <= 0x2015);
+}
+
+// PowerShell splits a bare argument that starts with a dash at its first '.' (-dates.txt comes in
+// as -dates and .txt), and --% ends its parsing of the line. A dash alone, which names standard
+// input, is one argument.
+bool startsWithDash(std::string_view name) {
+  const CharacterRead first = readCharacter(name, true);
+  return first.kind == CharacterRead::Kind::character && isDash(first.code) &&
+         first.length < name.size();
+}
+
 enum class Quoting { bare, singleQuotes, doubleQuotes };
 
 Quoting quotingOf(std::string_view name, NameCharacters& characters) {
-  // --% alone ends PowerShell's parsing of the line instead of being an argument.
-  Quoting quoting = name.empty() || name == "--%" ? Quoting::singleQuotes : Quoting::bare;
+  Quoting quoting = name.empty() || startsWithDash(name) ? Quoting::singleQuotes : Quoting::bare;
   for (std::size_t i = 0; i < name.size();) {
     const Piece piece = pieceAt(name, i, characters);
     if (!piece.shows) return Quoting::doubleQuotes;

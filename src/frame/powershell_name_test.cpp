@@ -132,8 +132,14 @@ std::optional<std::u16string> doubleQuoted(const std::u32string& word) {
   return value;
 }
 
+bool isDash(char32_t c) {
+  return c == '-' || (c >= 0x2013 && c <= 0x2015);
+}
+
 std::optional<std::u16string> bare(const std::u32string& word) {
   if (word == U"--%") return std::nullopt;
+  // A word that starts with a dash comes in as two at its first '.' (PowerShell issue 6291).
+  if (isDash(word.front()) && word.find('.') != std::u32string::npos) return std::nullopt;
   std::u16string value;
   for (std::size_t i = 0; i < word.size(); ++i) {
     const char32_t c = word[i];
@@ -149,7 +155,8 @@ std::optional<std::u16string> bare(const std::u32string& word) {
 
 // What PowerShell 5.1 or later makes of `word` as one argument of a command: the UTF-16 of its
 // value, or nothing when the word would not be one plain argument (a variable, an expression, a
-// second argument, a quote left open, the end of parsing). Understands what the form can write:
+// second argument, a dash-led word split at its '.', a quote left open, the end of parsing).
+// Understands what the form can write:
 // a bare word, one single-quoted string, one double-quoted string with backtick escapes and
 // $([char]0xHHHH); refuses anything else.
 std::optional<std::u16string> powerShellWord(std::string_view text) {
@@ -186,9 +193,9 @@ INSTANTIATE_TEST_SUITE_P(
         PowerShellCase{"Accent", "\xc3\xa9-missing.txt", "\xc3\xa9-missing.txt"},
         PowerShellCase{"IdeographsAndEmoji", "\xe6\x97\xa5\\\xf0\x9f\x98\x80.txt",
                        "\xe6\x97\xa5\\\xf0\x9f\x98\x80.txt"},
-        PowerShellCase{"NotSpecialToPowerShell", "-x~*?[1]%P%!^=+.@#", "-x~*?[1]%P%!^=+.@#"},
-        PowerShellCase{"HashInside", "a#b", "a#b"},
-        PowerShellCase{"StopParsingWithMore", "--%x", "--%x"}));
+        PowerShellCase{"NotSpecialToPowerShell", "x-~*?[1]%P%!^=+.@#", "x-~*?[1]%P%!^=+.@#"},
+        PowerShellCase{"HashInside", "a#b", "a#b"}, PowerShellCase{"DashAlone", "-", "-"},
+        PowerShellCase{"MinusSignFirst", "\xe2\x88\x92x.txt", "\xe2\x88\x92x.txt"}));
 
 INSTANTIATE_TEST_SUITE_P(
     SingleQuoted, PowerShellNameTest,
@@ -209,7 +216,15 @@ INSTANTIATE_TEST_SUITE_P(
         PowerShellCase{"Semicolon", "a;b", "'a;b'"}, PowerShellCase{"Comma", "a,b", "'a,b'"},
         PowerShellCase{"Bar", "a|b", "'a|b'"}, PowerShellCase{"Redirections", "a<b>c", "'a<b>c'"},
         PowerShellCase{"HashFirst", "#x", "'#x'"}, PowerShellCase{"AtFirst", "@x", "'@x'"},
-        PowerShellCase{"StopParsing", "--%", "'--%'"}));
+        PowerShellCase{"StopParsing", "--%", "'--%'"},
+        PowerShellCase{"StopParsingWithMore", "--%x", "'--%x'"},
+        PowerShellCase{"DashFirst", "-dates.txt", "'-dates.txt'"},
+        PowerShellCase{"DashesFirst", "--x.txt", "'--x.txt'"},
+        PowerShellCase{"DashFirstNoDot", "-x", "'-x'"},
+        PowerShellCase{"EnDashFirst", "\xe2\x80\x93x.txt", "'\xe2\x80\x93x.txt'"},
+        PowerShellCase{"EmDashFirst", "\xe2\x80\x94x.txt", "'\xe2\x80\x94x.txt'"},
+        PowerShellCase{"HorizontalBarFirst", "\xe2\x80\x95x.txt", "'\xe2\x80\x95x.txt'"},
+        PowerShellCase{"DashFirstAndSingleQuote", "-it's.txt", "'-it''s.txt'"}));
 
 INSTANTIATE_TEST_SUITE_P(
     DoubleQuoted, PowerShellNameTest,
@@ -270,7 +285,8 @@ TEST(PowerShellNameSweepTest, EveryCharacterComesOutOnOneLineAndReadsBack) {
   for (const std::string& c : characters) {
     for (const std::string& name :
          {c, "x" + c, c + "x", "x" + c + "y", "x'" + c + "y", "x" + c + "'", "x\"" + c, c + c,
-          "it's" + c, c + "a b", "\n" + c, c + "$x", "#" + c, c + "@", "--" + c}) {
+          "it's" + c, c + "a b", "\n" + c, c + "$x", "#" + c, c + "@", "--" + c, "-" + c + ".x",
+          "\xe2\x80\x94" + c + ".x"}) {
       const std::string text = powerShellName(name);
       EXPECT_TRUE(showsWhole(text)) << testing::quoted(name) << " gave " << testing::quoted(text);
       EXPECT_EQ(powerShellWord(text), std::optional<std::u16string>(utf16Of(name)))

@@ -1,5 +1,6 @@
 #include "frame/quoted_name.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
@@ -65,8 +66,18 @@ bool specialAnywhere(char c) {
   }
 }
 
+// bash makes other words of {a,b} and {a..c} (two, three) and of {,} (none): a '{', then a ','
+// or "..", then a '}'. A few such names bash leaves alone ({a..}); quoting them costs nothing.
+bool mayExpandBraces(std::string_view name) {
+  const std::size_t open = name.find('{');
+  if (open == std::string_view::npos) return false;
+  const std::size_t separator = std::min(name.find(',', open), name.find("..", open));
+  return separator != std::string_view::npos &&
+         name.find('}', separator + 1) != std::string_view::npos;
+}
+
 bool needsQuotes(std::string_view name, const ShellPieces& pieces) {
-  if (name.empty()) return true;
+  if (name.empty() || mayExpandBraces(name)) return true;
   for (std::size_t i = 0; i < name.size();) {
     const Piece piece = pieces.at(i);
     if (!piece.printable) return true;

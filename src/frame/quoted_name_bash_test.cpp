@@ -22,7 +22,7 @@ using Form = NameCharacters::Form;
 // No name holds a NUL, which also ends every string in bash.
 std::vector<std::string> namesToReadBack() {
   std::vector<std::string> names;
-  for (const auto* cases : {&kCLocaleCases, &kCLocaleReadBackCases, &kUtf8Cases}) {
+  for (const auto* cases : {&kCLocaleCases, &kCLocaleReadBackCases, &kBraceCases, &kUtf8Cases}) {
     for (const QuoteCase& c : *cases) names.push_back(c.name);
   }
   std::vector<std::string> pieces;
@@ -31,6 +31,8 @@ std::vector<std::string> namesToReadBack() {
   for (const char* character : {"\xc3\xa9", "\xe2\x80\xa8", "\xf0\x9f\x98\x80", "\xed\xa0\x80"}) {
     pieces.emplace_back(character);
   }
+  // Braces that bash expands, and that it does not.
+  for (const char* braces : {"{a,b}", "{a..c}", "{,}", "{}", "{a}"}) pieces.emplace_back(braces);
   // Each piece alone, among letters, and on either side of single quotes.
   for (const std::string& piece : pieces) {
     for (const std::string_view shape : {"P", "xP", "Px", "xPy", "x'Py", "xP'", "x'P", "PPy",

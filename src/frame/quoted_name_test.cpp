@@ -40,6 +40,8 @@ INSTANTIATE_TEST_SUITE_P(CoreutilsCat, CLocaleQuoteTest, ::testing::ValuesIn(kCL
                          kLabel);
 INSTANTIATE_TEST_SUITE_P(BetterThanCoreutils, CLocaleQuoteTest,
                          ::testing::ValuesIn(kCLocaleReadBackCases), kLabel);
+INSTANTIATE_TEST_SUITE_P(BracesThatExpand, CLocaleQuoteTest, ::testing::ValuesIn(kBraceCases),
+                         kLabel);
 
 class Utf8LocaleQuoteTest : public ::testing::TestWithParam<QuoteCase> {};
 
@@ -60,7 +62,7 @@ bool isAscii(std::string_view text) {
 
 // A UTF-8 locale changes nothing for a name of ASCII alone.
 TEST(Utf8LocaleQuoteTest, WritesAnAsciiNameAsTheCLocaleDoes) {
-  for (const auto* cases : {&kCLocaleCases, &kCLocaleReadBackCases}) {
+  for (const auto* cases : {&kCLocaleCases, &kCLocaleReadBackCases, &kBraceCases}) {
     for (const QuoteCase& c : *cases) {
       if (!isAscii(c.name)) continue;
       EXPECT_EQ(quotedName(c.name, Form::shellUtf8), c.quoted) << c.label;

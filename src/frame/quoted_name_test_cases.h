@@ -173,6 +173,24 @@ inline const std::vector<QuoteCase> kCLocaleReadBackCases{
     QuoteCase{"ControlsSingleQuoteControls", "\n\n'\n\n", R"(''$'\n\n'\'''$'\n\n')"},
 };
 
+// Where coreutils 9.1 writes the name bare and bash would expand its braces into other words
+// (two, three, none): quoted. Braces that bash leaves as they are stay bare.
+inline const std::vector<QuoteCase> kBraceCases{
+    QuoteCase{"BraceList", "{a,b}", "'{a,b}'"},
+    QuoteCase{"BraceListInWord", "x{a,b}y", "'x{a,b}y'"},
+    QuoteCase{"BraceSequence", "{a..c}", "'{a..c}'"},
+    QuoteCase{"BraceNumberSequence", "d{1..3}.txt", "'d{1..3}.txt'"},
+    QuoteCase{"BraceEmptyList", "{,}", "'{,}'"},
+    QuoteCase{"BraceNested", "{a,{b}}", "'{a,{b}}'"},
+    QuoteCase{"BraceListAfterLoneBrace", "{x{a,b}", "'{x{a,b}'"},
+    QuoteCase{"BraceListWithSingleQuote", "{a,b}'s", "'{a,b}'\\''s'"},
+    QuoteCase{"BraceListWithEscape", "{a,b}\n", "'{a,b}'$'\\n'"},
+    QuoteCase{"CommaBeforeBraces", "a,{b}", "a,{b}"},
+    QuoteCase{"CommaAfterBraces", "{a},b", "{a},b"},
+    QuoteCase{"DotsAfterBraces", "{a}..b", "{a}..b"},
+    QuoteCase{"NoCloseBrace", "{a,b", "{a,b"},
+};
+
 // In a UTF-8 locale: what `LC_ALL=C.UTF-8 cat -- NAME` printed, coreutils 9.1, for characters
 // whose printing the tests' fake gives as glibc does.
 inline const std::vector<QuoteCase> kUtf8Cases{

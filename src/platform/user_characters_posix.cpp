@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+#include "frame/hidden_characters.h"
+
 namespace tolbrix::platform {
 namespace {
 
@@ -45,8 +47,10 @@ UserCharacters::Form UserCharacters::form() {
   return locale_ != nullptr ? Form::shellUtf8 : Form::shellBytes;
 }
 
+// glibc calls printable what a person cannot see (U+200B) or what reorders the line (U+202E).
 bool UserCharacters::printable(char32_t character) {
-  return locale_ != nullptr && printable_(static_cast<wint_t>(character), locale_) != 0;
+  return locale_ != nullptr && !frame::hiddenInName(character) &&
+         printable_(static_cast<wint_t>(character), locale_) != 0;
 }
 
 }  // namespace tolbrix::platform

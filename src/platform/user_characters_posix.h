@@ -8,9 +8,9 @@
 namespace tolbrix::platform {
 
 // The character set of the user's locale (LC_ALL, LC_CTYPE, LANG), as coreutils follows it: a
-// UTF-8 locale shows a name's printable characters as they are (iswprint), every other locale
-// as the C locale does. The locale is read at the first question, which only a message naming a
-// file asks, and the program's own locale stays "C".
+// UTF-8 locale shows a name's printable characters as they are (iswprint, less the characters
+// that hide or reorder text), every other locale as the C locale does. The locale is read at the
+// first question, which only a message naming a file asks, and the program's own locale stays "C".
 class UserCharacters final : public frame::NameCharacters {
  public:
   UserCharacters() = default;

@@ -63,25 +63,29 @@ struct PrintCase {
 
 class Utf8PrintableTest : public ::testing::TestWithParam<PrintCase> {};
 
-// As coreutils shows them in C.UTF-8: what glibc's iswprint says.
-TEST_P(Utf8PrintableTest, IsWhatTheLocaleSays) {
+// What glibc's iswprint says in C.UTF-8, less what cannot be seen or reorders the line.
+TEST_P(Utf8PrintableTest, IsWhatTheLocaleShowsAndCanBeSeen) {
   setOnly({{"LC_ALL", "C.UTF-8"}});
   UserCharacters characters;
   ASSERT_EQ(characters.form(), Form::shellUtf8);
   EXPECT_EQ(characters.printable(GetParam().character), GetParam().printable);
 }
 
-INSTANTIATE_TEST_SUITE_P(Characters, Utf8PrintableTest,
-                         ::testing::Values(PrintCase{"Accent", U'\u00E9', true},
-                                           PrintCase{"Ideograph", U'\u65E5', true},
-                                           PrintCase{"Emoji", U'\U0001F600', true},
-                                           PrintCase{"NoBreakSpace", U'\u00A0', true},
-                                           PrintCase{"ZeroWidthSpace", U'\u200B', true},
-                                           PrintCase{"C1Control", U'\u0085', false},
-                                           PrintCase{"Unassigned", U'\u0378', false},
-                                           PrintCase{"LineSeparator", U'\u2028', false},
-                                           PrintCase{"NonCharacter", U'\uFFFE', false}),
-                         [](const auto& param) { return std::string(param.param.label); });
+INSTANTIATE_TEST_SUITE_P(
+    Characters, Utf8PrintableTest,
+    ::testing::Values(
+        PrintCase{"Accent", U'\u00E9', true}, PrintCase{"Ideograph", U'\u65E5', true},
+        PrintCase{"Emoji", U'\U0001F600', true}, PrintCase{"CombiningAccent", U'\u0301', true},
+        PrintCase{"HebrewLetter", U'\u05D0', true}, PrintCase{"NoBreakSpace", U'\u00A0', false},
+        PrintCase{"SoftHyphen", U'\u00AD', false}, PrintCase{"ZeroWidthSpace", U'\u200B', false},
+        PrintCase{"WordJoiner", U'\u2060', false},
+        PrintCase{"RightToLeftOverride", U'\u202E', false},
+        PrintCase{"IdeographicSpace", U'\u3000', false},
+        PrintCase{"HangulFiller", U'\u3164', false}, PrintCase{"ByteOrderMark", U'\uFEFF', false},
+        PrintCase{"PrivateUse", U'\uE000', false}, PrintCase{"TagLetter", U'\U000E0045', false},
+        PrintCase{"C1Control", U'\u0085', false}, PrintCase{"Unassigned", U'\u0378', false},
+        PrintCase{"LineSeparator", U'\u2028', false}, PrintCase{"NonCharacter", U'\uFFFE', false}),
+    [](const auto& param) { return std::string(param.param.label); });
 
 TEST(CLocalePrintableTest, NothingBeyondAsciiPrints) {
   setOnly({{"LC_ALL", "C"}});

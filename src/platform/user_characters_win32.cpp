@@ -2,23 +2,19 @@
 
 #include <windows.h>
 
-#include <array>
-
-#include "frame/character_reader.h"
+#include "frame/hidden_characters.h"
 
 namespace tolbrix::platform {
 
 bool UserCharacters::printable(char32_t character) {
-  const frame::Utf16Units utf16 = frame::utf16Units(character);
-  const std::array<WCHAR, 2> units{utf16.units[0], utf16.units[1]};
-  const int count = static_cast<int>(utf16.count);
-  std::array<WORD, 2> types{};
-  if (::GetStringTypeW(CT_CTYPE1, units.data(), count, types.data()) == 0) return false;
-  for (int i = 0; i < count; ++i) {
-    const WORD type = types[static_cast<std::size_t>(i)];
-    if ((type & C1_DEFINED) == 0 || (type & (C1_CNTRL | C1_SPACE | C1_BLANK)) != 0) return false;
-  }
-  return true;
+  if (frame::hiddenInName(character)) return false;
+  // GetStringTypeW types each UTF-16 unit alone, and calls either half of a surrogate pair
+  // defined: beyond the first plane it can tell nothing, and the table alone decides.
+  if (character > 0xFFFF) return true;
+  WORD type = 0;
+  const auto unit = static_cast<WCHAR>(character);
+  if (::GetStringTypeW(CT_CTYPE1, &unit, 1, &type) == 0) return false;
+  return (type & C1_DEFINED) != 0 && (type & (C1_CNTRL | C1_SPACE | C1_BLANK)) == 0;
 }
 
 }  // namespace tolbrix::platform
