@@ -9,7 +9,7 @@
 #include "platform/clock.h"
 #include "report/speaker.h"
 #include "sound/thread_sync.h"
-#include "sound/tone_output.h"
+#include "sound/tone_device.h"
 #include "sound/tone_queue.h"
 
 namespace tolbrix::sound {

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "report/speaker.h"
-#include "sound/tone_output.h"
+#include "sound/tone_device.h"
 
 namespace tolbrix::sound {
 

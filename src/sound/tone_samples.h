@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-#include "sound/tone_output.h"
+#include "sound/tone_device.h"
 
 namespace tolbrix::sound {
 

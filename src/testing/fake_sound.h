@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "sound/tone_output.h"
+#include "sound/tone_device.h"
 #include "testing/fakes.h"
 
 // Stand-ins for the sound devices: an output that records what it is told, an opener that gives

@@ -2,11 +2,11 @@
 
 #include <optional>
 
+#include "sound/alsa_device_linux.h"
 #include "sound/alsa_library_linux.h"
-#include "sound/alsa_output_linux.h"
 #include "sound/pc_speaker_linux.h"
-#include "sound/switched_output.h"
-#include "sound/tone_output.h"
+#include "sound/switched_device.h"
+#include "sound/tone_device.h"
 
 namespace tolbrix::sound {
 

@@ -1,4 +1,4 @@
-#include "sound/alsa_output_linux.h"
+#include "sound/alsa_device_linux.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "sound/machine_outputs_linux.h"
+#include "sound/machine_devices_linux.h"
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -13,7 +13,7 @@
 #include <fstream>
 #include <string>
 
-#include "sound/switched_output.h"
+#include "sound/switched_device.h"
 #include "testing/fakes.h"
 #include "testing/posix/sound_setup.h"
 

@@ -1,4 +1,4 @@
-#include "sound/machine_outputs_win32.h"
+#include "sound/machine_devices_win32.h"
 
 namespace tolbrix::sound {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "sound/tone_output.h"
+#include "sound/tone_device.h"
 
 namespace tolbrix::sound {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "sound/alsa_library_linux.h"
-#include "sound/tone_output.h"
+#include "sound/tone_device.h"
 #include "sound/tone_samples.h"
 
 namespace tolbrix::sound {

@@ -1,4 +1,4 @@
-#include "sound/machine_outputs_linux.h"
+#include "sound/machine_devices_linux.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

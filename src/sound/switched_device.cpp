@@ -1,4 +1,4 @@
-#include "sound/switched_output.h"
+#include "sound/switched_device.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "sound/tone_output.h"
-#include "sound/wave_output_win32.h"
+#include "sound/tone_device.h"
+#include "sound/wave_device_win32.h"
 
 namespace tolbrix::sound {
 

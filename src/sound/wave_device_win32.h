@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "sound/tone_output.h"
+#include "sound/tone_device.h"
 #include "sound/tone_samples.h"
 
 namespace tolbrix::sound {

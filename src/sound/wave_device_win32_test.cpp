@@ -1,4 +1,4 @@
-#include "sound/wave_output_win32.h"
+#include "sound/wave_device_win32.h"
 
 #include <gtest/gtest.h>
 
