@@ -2,7 +2,7 @@
 
 namespace tolbrix::sound {
 
-void BeepOutput::play(const ScheduledTone& tone, CancellableSleep& sleep) {
+void BeepDevice::play(const ScheduledTone& tone, CancellableSleep& sleep) {
   if (!sleep.until(tone.start)) return;
   const auto length = std::chrono::duration_cast<std::chrono::milliseconds>(tone.end - tone.start);
   // A pause, or a Beep that fails, keeps the time all the same.
@@ -12,10 +12,10 @@ void BeepOutput::play(const ScheduledTone& tone, CancellableSleep& sleep) {
   }
 }
 
-ToneOutput* MachineOutputs::open(const std::atomic<bool>& cancelled) {
+ToneDevice* MachineDevices::open(const std::atomic<bool>& cancelled) {
   if (!library_) library_ = loadWaveLibrary();
   if (library_) {
-    if (const HWAVEOUT device = WaveOutput::openDefault(*library_)) {
+    if (const HWAVEOUT device = WaveDevice::openDefault(*library_)) {
       return &wave_.emplace(*library_, device);
     }
   }
@@ -23,7 +23,7 @@ ToneOutput* MachineOutputs::open(const std::atomic<bool>& cancelled) {
   return &beep_.emplace();
 }
 
-void MachineOutputs::close() {
+void MachineDevices::close() {
   wave_.reset();
   beep_.reset();
 }

@@ -9,12 +9,12 @@ namespace tolbrix::sound {
 
 // Tones through Beep: each sounds for its length as it starts, and a pause is waited out. Beep
 // takes the whole tone's time, so a drop shows only at the next tone.
-class BeepOutput final : public ToneOutput {
+class BeepDevice final : public ToneDevice {
  public:
   // Beep, or a test's stand-in.
   using BeepCall = BOOL(WINAPI*)(DWORD frequency, DWORD milliseconds);
 
-  explicit BeepOutput(BeepCall beep = nullptr) : beep_(beep != nullptr ? beep : &::Beep) {}
+  explicit BeepDevice(BeepCall beep = nullptr) : beep_(beep != nullptr ? beep : &::Beep) {}
 
   void play(const ScheduledTone& tone, CancellableSleep& sleep) override;
   // Beep has sounded each tone to its end by the time it returns.
@@ -25,22 +25,22 @@ class BeepOutput final : public ToneOutput {
   BeepCall beep_;
 };
 
-// The outputs of a Windows machine, tried in this order when the first tone is requested: the
-// default wave output device, with winmm.dll loaded only then, and Beep. The one that opens is
+// The devices of a Windows machine, tried in this order when the first tone is requested: the
+// default wave device, with winmm.dll loaded only then, and Beep. The one that opens is
 // built in place.
-class MachineOutputs final : public OutputOpener {
+class MachineDevices final : public DeviceOpener {
  public:
-  ~MachineOutputs() override { close(); }
+  ~MachineDevices() override { close(); }
 
   // Beep is always there.
   bool mayOpen() override { return true; }
-  ToneOutput* open(const std::atomic<bool>& cancelled) override;
+  ToneDevice* open(const std::atomic<bool>& cancelled) override;
   void close() override;
 
  private:
   std::optional<WaveLibrary> library_;  // stays loaded once loaded
-  std::optional<WaveOutput> wave_;
-  std::optional<BeepOutput> beep_;
+  std::optional<WaveDevice> wave_;
+  std::optional<BeepDevice> beep_;
 };
 
 }  // namespace tolbrix::sound

@@ -33,16 +33,16 @@ std::optional<WaveLibrary> bindWaveLibrary(HMODULE library, ProcedureLookup look
 // winmm.dll, loaded and bound; it stays loaded for the rest of the process.
 std::optional<WaveLibrary> loadWaveLibrary();
 
-// Tones as a square wave on the default wave output device, mono 16-bit, handed over in chunks
-// as each tone is: the device keeps the time. As the Linux output, the first tone after silence
+// Tones as a square wave on the default wave device, mono 16-bit, handed over in chunks
+// as each tone is: the device keeps the time. As the Linux device, the first tone after silence
 // waits out the rest of its tick before it sounds.
-class WaveOutput final : public ToneOutput {
+class WaveDevice final : public ToneDevice {
  public:
   // Null when no device opens.
   [[nodiscard]] static HWAVEOUT openDefault(const WaveLibrary& library);
 
-  WaveOutput(const WaveLibrary& library, HWAVEOUT device) : library_(library), device_(device) {}
-  ~WaveOutput() override;
+  WaveDevice(const WaveLibrary& library, HWAVEOUT device) : library_(library), device_(device) {}
+  ~WaveDevice() override;
 
   void play(const ScheduledTone& tone, CancellableSleep& sleep) override;
   void finish(Time deadline, CancellableSleep& sleep) override;
