@@ -1,4 +1,4 @@
-#include "sound/machine_devices_win32.h"
+#include "sound/beep_device_win32.h"
 
 #include <gtest/gtest.h>
 
