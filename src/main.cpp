@@ -25,8 +25,8 @@ int main(int argc, char** argv) {
   platform::StreamWriter output(1, outputBuffer);
   platform::StreamWriter errors(2, errorBuffer);
   platform::SteadyClock clock;
-  sound::MachineOutputs outputs;
-  sound::TonePlayer tones(clock, outputs);
+  sound::MachineDevices devices;
+  sound::TonePlayer tones(clock, devices);
   platform::UserTerminal terminal(0, 1, clock);
   platform::UserCharacters names;
   frame::RunSystem system{output, errors, tones, tones, terminal, names};

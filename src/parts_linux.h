@@ -5,5 +5,5 @@
 #include "platform/file_input_posix.h"
 #include "platform/stream_writer_posix.h"
 #include "platform/user_characters_posix.h"
-#include "platform/user_terminal_posix.h"
-#include "sound/machine_outputs_linux.h"
+#include "platform/user_terminal_linux.h"
+#include "sound/machine_devices_linux.h"

@@ -6,4 +6,4 @@
 #include "platform/stream_writer_win32.h"
 #include "platform/user_characters_win32.h"
 #include "platform/user_terminal_win32.h"
-#include "sound/machine_outputs_win32.h"
+#include "sound/machine_devices_win32.h"

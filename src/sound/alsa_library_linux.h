@@ -3,7 +3,7 @@
 #include <initializer_list>
 #include <optional>
 
-// The few parts of the ALSA library's stable C interface that the audio output uses, declared here
+// The few parts of the ALSA library's stable C interface that the audio device uses, declared here
 // so that building needs no ALSA headers and running needs no ALSA library.
 namespace tolbrix::sound {
 

@@ -24,7 +24,7 @@ class PcSpeaker {
   explicit PcSpeaker(int fd);
   ~PcSpeaker();
 
-  // The SwitchedOutput::Set of the speaker on `fd`; kept silent after a signal until resumed.
+  // The SwitchedDevice::Set of the speaker on `fd`; kept silent after a signal until resumed.
   static void set(int fd, std::int16_t frequency);
 
  private:

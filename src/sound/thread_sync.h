@@ -1,25 +1,50 @@
 #pragma once
 
-#include <pthread.h>
-
+#include <array>
 #include <cstddef>
+#include <new>
 
-// The sound thread's system calls, through pthread on both platforms (winpthreads on Windows).
+// The sound thread and its lock, over each platform's own threads (thread_sync_<platform>.cpp):
+// this header names no system type, so that the player above it is the same on every platform.
 namespace tolbrix::sound {
 
-// pthread's lock: std::mutex reports failures by throwing, and no exception runtime is linked.
-// Set up by its initializer and never destroyed, which glibc's lock needs no call for.
+// Room for a system object held in place, its size and alignment checked where it is built.
+template <std::size_t kBytes>
+class NativeRoom {
+ public:
+  template <typename T>
+  T& make(const T& initial) {
+    fits<T>();
+    return *::new (bytes_.data()) T(initial);
+  }
+  template <typename T>
+  T& as() {
+    fits<T>();
+    return *std::launder(reinterpret_cast<T*>(bytes_.data()));
+  }
+
+ private:
+  template <typename T>
+  static constexpr void fits() {
+    static_assert(sizeof(T) <= kBytes && alignof(T) <= alignof(std::max_align_t));
+  }
+
+  alignas(std::max_align_t) std::array<std::byte, kBytes> bytes_{};
+};
+
+// The system's lock: std::mutex reports failures by throwing, and no exception runtime is linked.
+// Never destroyed, which neither platform's lock needs a call for.
 class Mutex {
  public:
-  Mutex() = default;
+  Mutex();
   Mutex(const Mutex&) = delete;
   Mutex& operator=(const Mutex&) = delete;
 
-  void lock() { ::pthread_mutex_lock(&mutex_); }
-  void unlock() { ::pthread_mutex_unlock(&mutex_); }
+  void lock();
+  void unlock();
 
  private:
-  pthread_mutex_t mutex_ = PTHREAD_MUTEX_INITIALIZER;
+  NativeRoom<64> native_;
 };
 
 class Thread {
@@ -28,10 +53,10 @@ class Thread {
   // the process runs under, and with no signal delivered to it; false when it cannot be started.
   bool start(void* (*run)(void*), void* argument, std::size_t stackBytes);
   // Waits for the started thread to end.
-  void join() { ::pthread_join(thread_, nullptr); }
+  void join();
 
  private:
-  pthread_t thread_{};
+  NativeRoom<32> native_;
 };
 
 }  // namespace tolbrix::sound

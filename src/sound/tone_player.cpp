@@ -91,12 +91,12 @@ void TonePlayer::finish() {
 }
 
 void* TonePlayer::serve() {
-  ToneOutput* output = opener_.open(stopping_);
-  const bool opened = output != nullptr && !stopping_;
+  ToneDevice* device = opener_.open(stopping_);
+  const bool opened = device != nullptr && !stopping_;
   if (opened) {
     sound_ = Sound::playing;
     CancellableSleep sleep(clock_, cutShort_);
-    output->finish(playAll(*output, sleep), sleep);
+    device->finish(playAll(*device, sleep), sleep);
   }
   opener_.close();
   sound_ = opened ? Sound::ended : Sound::silent;
@@ -105,15 +105,15 @@ void* TonePlayer::serve() {
 }
 
 // Returns the deadline once closing with nothing left to play.
-Time TonePlayer::playAll(ToneOutput& output, CancellableSleep& sleep) {
+Time TonePlayer::playAll(ToneDevice& device, CancellableSleep& sleep) {
   for (;;) {
     const Task task = nextTask();
     switch (task.kind) {
       case Task::Kind::silence:
-        output.silence();
+        device.silence();
         break;
       case Task::Kind::play:
-        output.play(task.tone, sleep);
+        device.play(task.tone, sleep);
         break;
       case Task::Kind::finish:
         return task.deadline;

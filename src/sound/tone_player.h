@@ -9,24 +9,24 @@
 #include "platform/clock.h"
 #include "report/speaker.h"
 #include "sound/thread_sync.h"
-#include "sound/tone_output.h"
+#include "sound/tone_device.h"
 #include "sound/tone_queue.h"
 
 namespace tolbrix::sound {
 
 // The report's speaker and the frame's end of the tones, queued on the clock (see ToneQueue) and
-// played by a thread started with the first tone, which opens the output: a run without tones pays
+// played by a thread started with the first tone, which opens the device: a run without tones pays
 // nothing, and a request never waits for a device. The thread takes no signal, leaving those that
 // end or stop the process to the main thread. Opening may never end (a sound server that does not
 // answer), so the run waits only up to a deadline. Every wait, on either thread, is on the clock.
 class TonePlayer final : public report::Speaker, public frame::ToneSession {
  public:
-  TonePlayer(platform::Clock& clock, OutputOpener& opener) : clock_(clock), opener_(opener) {}
+  TonePlayer(platform::Clock& clock, DeviceOpener& opener) : clock_(clock), opener_(opener) {}
   // Ends the thread and joins it; an abandoned one once it comes back (_exit ends the run first).
   ~TonePlayer() override;
 
   // Waits until the last tone's end, unless the thread finds that nothing can sound, then lets the
-  // output finish within kGrace, giving up on a thread not ended two slices later, in time awake.
+  // device finish within kGrace, giving up on a thread not ended two slices later, in time awake.
   void finish() override;
   // Whether finish gave up on a thread stuck in the sound library, which only _exit leaves behind.
   [[nodiscard]] bool abandoned() const { return threadState_ == ThreadState::abandoned; }
@@ -39,10 +39,10 @@ class TonePlayer final : public report::Speaker, public frame::ToneSession {
   // The run's side of the sound thread: none before the first tone, then running until finish
   // joins it, or gives up on it while it is stuck in the sound library.
   enum class ThreadState { none, running, joined, abandoned };
-  // How far the sound has come: the thread opens the output, plays, and ends, or finds nothing to
+  // How far the sound has come: the thread opens the device, plays, and ends, or finds nothing to
   // sound on (silent, which the run also sets when no thread can start).
   enum class Sound { opening, playing, silent, ended };
-  // What the sound thread does next, in this order: silence the output after a drop, play the
+  // What the sound thread does next, in this order: silence the device after a drop, play the
   // next tone, finish once the run closes, or wait a slice for one of them.
   struct Task {
     enum class Kind { silence, play, finish, wait } kind;
@@ -64,11 +64,11 @@ class TonePlayer final : public report::Speaker, public frame::ToneSession {
 
   // The sound thread's.
   void* serve();
-  Time playAll(ToneOutput& output, CancellableSleep& sleep);
+  Time playAll(ToneDevice& device, CancellableSleep& sleep);
   Task nextTask();
 
   platform::Clock& clock_;
-  OutputOpener& opener_;
+  DeviceOpener& opener_;
   Thread soundThread_;
   ThreadState threadState_ = ThreadState::none;  // the run's alone
   std::atomic<Sound> sound_ = Sound::opening;
@@ -76,14 +76,14 @@ class TonePlayer final : public report::Speaker, public frame::ToneSession {
   // What the run asks of the thread, under mutex_.
   Mutex mutex_;
   ToneQueue queue_;
-  bool silenceWanted_ = false;   // a drop, which the thread carries out by silencing the output
-  std::optional<Time> closeBy_;  // no more tones: the output finishes by then
+  bool silenceWanted_ = false;   // a drop, which the thread carries out by silencing the device
+  std::optional<Time> closeBy_;  // no more tones: the device finishes by then
 
   // Read by the thread without the lock, so that it sees them at once; set under the lock.
-  // Ends the thread's waits: from a drop until the thread has silenced the output, and for good
+  // Ends the thread's waits: from a drop until the thread has silenced the device, and for good
   // once stopping.
   std::atomic<bool> cutShort_ = false;
-  // The run no longer waits for the thread: opening gives up, and an output found is not played.
+  // The run no longer waits for the thread: opening gives up, and a device found is not played.
   std::atomic<bool> stopping_ = false;
 };
 

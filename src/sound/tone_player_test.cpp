@@ -33,7 +33,7 @@ struct NoStalls {
 
 // A player on the tests' clock, whose thread and waits take no real time.
 struct Player {
-  explicit Player(Opening opening = Opening::output, Time openAfter = {})
+  explicit Player(Opening opening = Opening::device, Time openAfter = {})
       : opener(opening, &clock, clock.now() + openAfter) {}
 
   void badDateTones() {
@@ -59,19 +59,19 @@ TEST(TonePlayerTest, PlaysTheTonesInOrderAndEndsAfterTheLastOne) {
   Player p;
   p.badDateTones();
   p.player.finish();
-  EXPECT_EQ(p.opener.output.calls(), kBothTonesPlayed);
+  EXPECT_EQ(p.opener.device.calls(), kBothTonesPlayed);
   EXPECT_EQ(p.opener.opens(), 1);
   EXPECT_EQ(p.opener.closes(), 1);
-  const std::vector<ScheduledTone> played = p.opener.output.played();
+  const std::vector<ScheduledTone> played = p.opener.device.played();
   ASSERT_EQ(played.size(), 2U);
   EXPECT_EQ(played[1].start, played[0].end);
   EXPECT_GE(p.clock.now(), played[1].end) << "the run ended before the tones";
-  EXPECT_EQ(p.opener.output.finishDeadline(), played[1].end + TonePlayer::kGrace);
+  EXPECT_EQ(p.opener.device.finishDeadline(), played[1].end + TonePlayer::kGrace);
   EXPECT_FALSE(p.player.abandoned());
 }
 
-// No output opened: the run waits at most the one slice in which the thread finds that out.
-TEST(TonePlayerTest, AnOutputThatCannotOpenIsNotWaitedFor) {
+// No device opened: the run waits at most the one slice in which the thread finds that out.
+TEST(TonePlayerTest, ADeviceThatCannotOpenIsNotWaitedFor) {
   Player p(Opening::nothing);
   const Time before = p.clock.now();
   p.badDateTones();
@@ -89,8 +89,8 @@ TEST(TonePlayerTest, AMachineWithNothingToSoundOnStartsNoThreadAndWaitsForNothin
 }
 
 // However long the sound library takes, the run goes on at the deadline without it: the tones'
-// time, the grace and the two slices an output is given beyond it, on the clock.
-TEST(TonePlayerTest, AnOutputThatNeverOpensIsLeftBehindAtTheDeadline) {
+// time, the grace and the two slices a device is given beyond it, on the clock.
+TEST(TonePlayerTest, ADeviceThatNeverOpensIsLeftBehindAtTheDeadline) {
   Player p(Opening::stuck);
   const Time before = p.clock.now();
   p.badDateTones();
@@ -102,13 +102,13 @@ TEST(TonePlayerTest, AnOutputThatNeverOpensIsLeftBehindAtTheDeadline) {
   p.opener.release();
 }
 
-// An output found after the tones' time still gets them, within the grace.
+// A device found after the tones' time still gets them, within the grace.
 TEST(TonePlayerTest, ADeviceThatOpensLateStillPlaysWithinTheGrace) {
   Player p(Opening::late, milliseconds(450));
   p.badDateTones();
   p.player.finish();
   EXPECT_FALSE(p.player.abandoned());
-  EXPECT_EQ(p.opener.output.calls(), kBothTonesPlayed);
+  EXPECT_EQ(p.opener.device.calls(), kBothTonesPlayed);
 }
 
 // A stop during the grace counts as two slices, not as its length: the thread that comes after
@@ -120,7 +120,7 @@ TEST(TonePlayerTest, TimeSpentStoppedDoesNotUseUpTheGrace) {
   p.clock.stopAt(lastEnd + milliseconds(5), std::chrono::seconds(1) + milliseconds(500));
   p.player.finish();
   EXPECT_FALSE(p.player.abandoned()) << "the stop was counted against the grace";
-  EXPECT_EQ(p.opener.output.calls(), kBothTonesPlayed);
+  EXPECT_EQ(p.opener.device.calls(), kBothTonesPlayed);
 }
 
 // The tones dropped are not waited for: the run waits at most the slice in which the thread may
@@ -132,19 +132,19 @@ TEST(TonePlayerTest, ALengthOfZeroSilencesAndDropsTheQueue) {
   p.player.soundTone(440, 0, CallSite{}, p.fault);
   const Time before = p.clock.now();
   p.player.finish();
-  const std::vector<std::string> calls = p.opener.output.calls();
+  const std::vector<std::string> calls = p.opener.device.calls();
   ASSERT_GE(calls.size(), 2U);
   EXPECT_EQ(calls[calls.size() - 2], "silence");
   EXPECT_EQ(calls.back(), "finish");
   EXPECT_LE(p.clock.now() - before, 2 * kSlice) << "dropped tones are not waited for";
 }
 
-// An output that blocks until the deadline it is given (as a drain may) has ended before the run
+// A device that blocks until the deadline it is given (as a drain may) has ended before the run
 // gives up on it. Both threads go on at that time, in either order: a few runs see both.
-TEST(TonePlayerTest, AnOutputThatFinishesAtItsDeadlineIsNotLeftBehind) {
+TEST(TonePlayerTest, ADeviceThatFinishesAtItsDeadlineIsNotLeftBehind) {
   for (int run = 0; run < 10; ++run) {
     Player p;
-    p.opener.output.finishTakesUntilTheDeadline = true;
+    p.opener.device.finishTakesUntilTheDeadline = true;
     p.badDateTones();
     p.player.finish();
     EXPECT_FALSE(p.player.abandoned()) << "run " << run;
@@ -191,8 +191,8 @@ TEST_P(TonePlayerLifetimeTest, DestroyingAPlayerThatWasNotFinishedEndsItsThread)
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, TonePlayerLifetimeTest,
-                         ::testing::Values(Lifetime{"AtOnce", Opening::output, {}},
-                                           Lifetime{"WhileIdle", Opening::output,
+                         ::testing::Values(Lifetime{"AtOnce", Opening::device, {}},
+                                           Lifetime{"WhileIdle", Opening::device,
                                                     milliseconds(100)},
                                            Lifetime{"WhileOpening", Opening::stuck, {}}),
                          [](const auto& param) { return std::string(param.param.name); });

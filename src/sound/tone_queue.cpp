@@ -15,7 +15,7 @@ Time ToneQueue::readyAt(Time now) {
 }
 
 ScheduledTone ToneQueue::add(std::int16_t frequency, float ticks, Time now) {
-  // Full, so the front tone is past by now: over, or not handed over as the output is being found.
+  // Full, so the front tone is past by now: over, or not handed over as the device is being found.
   if (back_ - front_ == kCapacity) taken_ = std::max(taken_, ++front_);
   const Time start = lastEnd_ > now ? lastEnd_ : (now + kTick - Time{1}) / kTick * kTick;
   const auto length = std::chrono::duration_cast<Time>(

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "report/speaker.h"
-#include "sound/tone_output.h"
+#include "sound/tone_device.h"
 
 namespace tolbrix::sound {
 
@@ -36,7 +36,7 @@ class ToneQueue {
 
   std::array<ScheduledTone, kCapacity> tones_{};
   std::size_t front_ = 0;  // positions count every tone queued; the ring holds the last few
-  std::size_t taken_ = 0;  // the first position not yet handed to the output
+  std::size_t taken_ = 0;  // the first position not yet handed to the device
   std::size_t back_ = 0;
   Time lastEnd_{};
 };

@@ -86,12 +86,12 @@ TEST_F(ToneQueueTest, ARequestBeyondTheNoteBufferWaitsForRoom) {
   EXPECT_EQ(queue.readyAt(front.end), front.end + ticks(1)) << "full again, until the next is over";
 }
 
-// While the output is still being found nothing is handed over: the tones stay queued however
+// While the device is still being found nothing is handed over: the tones stay queued however
 // late it is, and a full buffer gives up its front tone, which is past anyway.
 TEST_F(ToneQueueTest, TonesNotHandedOverStayQueuedUntilTheBufferIsFull) {
   const ScheduledTone first = queue.add(1000, 1, now);
   now += std::chrono::seconds(5);
-  EXPECT_EQ(queue.take()->start, first.start) << "a late output still gets it";
+  EXPECT_EQ(queue.take()->start, first.start) << "a late device still gets it";
   for (std::size_t i = 0; i < ToneQueue::kCapacity; ++i) queue.add(500, 1, now);
   queue.add(440, 1, now);
   for (std::size_t i = 1; i < ToneQueue::kCapacity; ++i) ASSERT_EQ(queue.take()->frequency, 500);

@@ -3,14 +3,14 @@
 #include <cstdint>
 #include <span>
 
-#include "sound/tone_output.h"
+#include "sound/tone_device.h"
 
 namespace tolbrix::sound {
 
 // The samples at one rate for a device that keeps its own time: each tone a square wave from its
 // rising edge, right after the one before, and the first after silence led in by silence up to its
-// start, at most a tick, so that it sounds at the player's next tick as on the other outputs. The
-// outputs only hand these on to their devices, in chunks of their own.
+// start, at most a tick, so that it sounds at the player's next tick as on the other devices. The
+// devices only hand these on, in chunks of their own.
 class ToneSamples {
  public:
   explicit ToneSamples(unsigned rate) : rate_(rate) {}

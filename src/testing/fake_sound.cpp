@@ -7,13 +7,13 @@
 
 namespace tolbrix::testing {
 
-void RecordingOutput::play(const sound::ScheduledTone& tone, sound::CancellableSleep& /*sleep*/) {
+void RecordingDevice::play(const sound::ScheduledTone& tone, sound::CancellableSleep& /*sleep*/) {
   const std::lock_guard lock(mutex_);
   calls_.push_back("play " + std::to_string(tone.frequency));
   played_.push_back(tone);
 }
 
-void RecordingOutput::finish(platform::Time deadline, sound::CancellableSleep& sleep) {
+void RecordingDevice::finish(platform::Time deadline, sound::CancellableSleep& sleep) {
   {
     const std::lock_guard lock(mutex_);
     calls_.emplace_back("finish");
@@ -22,34 +22,34 @@ void RecordingOutput::finish(platform::Time deadline, sound::CancellableSleep& s
   if (finishTakesUntilTheDeadline) sleep.clock.sleepUntil(deadline);
 }
 
-void RecordingOutput::silence() {
+void RecordingDevice::silence() {
   const std::lock_guard lock(mutex_);
   calls_.emplace_back("silence");
 }
 
-std::vector<std::string> RecordingOutput::calls() {
+std::vector<std::string> RecordingDevice::calls() {
   const std::lock_guard lock(mutex_);
   return calls_;
 }
 
-std::vector<sound::ScheduledTone> RecordingOutput::played() {
+std::vector<sound::ScheduledTone> RecordingDevice::played() {
   const std::lock_guard lock(mutex_);
   return played_;
 }
 
-platform::Time RecordingOutput::finishDeadline() {
+platform::Time RecordingDevice::finishDeadline() {
   const std::lock_guard lock(mutex_);
   return deadline_;
 }
 
-sound::ToneOutput* FakeOpener::open(const std::atomic<bool>& /*cancelled*/) {
+sound::ToneDevice* FakeOpener::open(const std::atomic<bool>& /*cancelled*/) {
   ++opens_;
   switch (opening_) {
-    case Opening::output:
-      return &output;
+    case Opening::device:
+      return &device;
     case Opening::late:
       clock_->sleepUntil(openAt_);
-      return &output;
+      return &device;
     case Opening::stuck: {
       const std::function<bool()> released = [this] { return released_.load(); };
       clock_->waitUntil(released);

@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "sound/tone_output.h"
+#include "sound/tone_device.h"
 #include "testing/fakes.h"
 
-// Stand-ins for the sound devices: an output that records what it is told, an opener that gives
+// Stand-ins for the sound devices: a device that records what it is told, an opener that gives
 // it (late, or never, or nothing), and the samples a device should get.
 namespace tolbrix::testing {
 
 // Records each call, with the tone's frequency and times: "play 1000", "finish", "silence".
-class RecordingOutput final : public sound::ToneOutput {
+class RecordingDevice final : public sound::ToneDevice {
  public:
   void play(const sound::ScheduledTone& tone, sound::CancellableSleep& sleep) override;
   void finish(platform::Time deadline, sound::CancellableSleep& sleep) override;
@@ -34,11 +34,11 @@ class RecordingOutput final : public sound::ToneOutput {
   platform::Time deadline_{};
 };
 
-// What FakeOpener does: gives its output, gives it once the clock reaches a time, finds none,
+// What FakeOpener does: gives its device, gives it once the clock reaches a time, finds none,
 // never returns until released, or says at once that nothing can sound.
-enum class Opening { output, late, nothing, stuck, nothingAtAll };
+enum class Opening { device, late, nothing, stuck, nothingAtAll };
 
-class FakeOpener final : public sound::OutputOpener {
+class FakeOpener final : public sound::DeviceOpener {
  public:
   // `clock` and `openAt` are for the late and the stuck opening, which wait on the clock.
   explicit FakeOpener(Opening opening, FakeClock* clock = nullptr, platform::Time openAt = {})
@@ -46,12 +46,12 @@ class FakeOpener final : public sound::OutputOpener {
   ~FakeOpener() override { release(); }
 
   bool mayOpen() override { return opening_ != Opening::nothingAtAll; }
-  sound::ToneOutput* open(const std::atomic<bool>& cancelled) override;
+  sound::ToneDevice* open(const std::atomic<bool>& cancelled) override;
   void close() override { ++closes_; }
   // Lets a stuck open return.
   void release();
 
-  RecordingOutput output;
+  RecordingDevice device;
   [[nodiscard]] int opens() const { return opens_; }
   [[nodiscard]] int closes() const { return closes_; }
 

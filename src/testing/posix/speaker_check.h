@@ -6,7 +6,7 @@
 
 namespace tolbrix::testing {
 
-// Whether this machine has a PC speaker the program would play on, before any other output the
+// Whether this machine has a PC speaker the program would play on, before any other device the
 // test means to see. The test links the sound library for it.
 inline bool machineHasASpeaker() {
   const int fd = sound::openPcSpeakerDevice();

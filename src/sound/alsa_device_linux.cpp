@@ -1,4 +1,4 @@
-#include "sound/alsa_output_linux.h"
+#include "sound/alsa_device_linux.h"
 
 #include <algorithm>
 #include <array>
@@ -43,7 +43,7 @@ bool write(const AlsaLibrary& library, AlsaPcm* pcm, std::span<const std::int16_
 
 }  // namespace
 
-AlsaPcm* AlsaOutput::openDefault(const AlsaLibrary& library) {
+AlsaPcm* AlsaDevice::openDefault(const AlsaLibrary& library) {
   library.errorSetHandler(ignoreAlsaError);
   AlsaPcm* pcm = nullptr;
   if (library.open(&pcm, "default", alsa::kStreamPlayback, alsa::kOpenNonBlocking) >= 0) {
@@ -57,12 +57,12 @@ AlsaPcm* AlsaOutput::openDefault(const AlsaLibrary& library) {
   return nullptr;
 }
 
-AlsaOutput::~AlsaOutput() {
+AlsaDevice::~AlsaDevice() {
   library_.close(pcm_);
   library_.configUpdateFreeGlobal();
 }
 
-void AlsaOutput::play(const ScheduledTone& tone, CancellableSleep& sleep) {
+void AlsaDevice::play(const ScheduledTone& tone, CancellableSleep& sleep) {
   if (failed_) return;
   samples_.begin(tone, sleep.now());
   std::array<std::int16_t, kChunkSamples> chunk{};
@@ -72,7 +72,7 @@ void AlsaOutput::play(const ScheduledTone& tone, CancellableSleep& sleep) {
   if (!failed_) startIfWaiting(library_, pcm_);
 }
 
-void AlsaOutput::finish(Time deadline, CancellableSleep& sleep) {
+void AlsaDevice::finish(Time deadline, CancellableSleep& sleep) {
   if (failed_) return;
   startIfWaiting(library_, pcm_);
   while (sleep.now() < deadline && !sleep.cancelled()) {
@@ -87,7 +87,7 @@ void AlsaOutput::finish(Time deadline, CancellableSleep& sleep) {
   library_.drain(pcm_);
 }
 
-void AlsaOutput::silence() {
+void AlsaDevice::silence() {
   library_.drop(pcm_);
   library_.prepare(pcm_);
   samples_.restart();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "sound/alsa_library_linux.h"
-#include "sound/tone_output.h"
+#include "sound/tone_device.h"
 #include "sound/tone_samples.h"
 
 namespace tolbrix::sound {
@@ -9,13 +9,13 @@ namespace tolbrix::sound {
 // Tones as a square wave on the default playback device, mono 16-bit, written as each is handed
 // over: the device's buffer holds them all with their lead-in, and keeps the time. No call waits
 // on the device but a bounded poll; one that takes nothing is waited for until the player gives up.
-class AlsaOutput final : public ToneOutput {
+class AlsaDevice final : public ToneDevice {
  public:
   // Null when the device cannot be opened or does not take the format.
   [[nodiscard]] static AlsaPcm* openDefault(const AlsaLibrary& library);
 
-  AlsaOutput(const AlsaLibrary& library, AlsaPcm* pcm) : library_(library), pcm_(pcm) {}
-  ~AlsaOutput() override;
+  AlsaDevice(const AlsaLibrary& library, AlsaPcm* pcm) : library_(library), pcm_(pcm) {}
+  ~AlsaDevice() override;
 
   void play(const ScheduledTone& tone, CancellableSleep& sleep) override;
   void finish(Time deadline, CancellableSleep& sleep) override;

@@ -1,4 +1,4 @@
-#include "sound/machine_outputs_win32.h"
+#include "sound/beep_device_win32.h"
 
 #include <gtest/gtest.h>
 
@@ -30,9 +30,9 @@ BOOL WINAPI fakeBeep(DWORD frequency, DWORD length) {
   return beepWorks;
 }
 
-class BeepOutputTest : public ::testing::Test {
+class BeepDeviceTest : public ::testing::Test {
  protected:
-  BeepOutputTest() {
+  BeepDeviceTest() {
     beeps.clear();
     beepClock = &clock;
     beepWorks = TRUE;
@@ -45,27 +45,27 @@ class BeepOutputTest : public ::testing::Test {
   Time origin = clock.now();
   std::atomic<bool> dropped = false;
   CancellableSleep sleep{clock, dropped};
-  BeepOutput output{&fakeBeep};
+  BeepDevice device{&fakeBeep};
 };
 
-TEST_F(BeepOutputTest, BeepsEachToneAtItsStartForItsLengthAndWaitsOutAPause) {
-  output.play(tone(1000, milliseconds(40), milliseconds(150)), sleep);
-  output.play(tone(0, milliseconds(150), milliseconds(200)), sleep);
-  output.play(tone(500, milliseconds(200), milliseconds(420)), sleep);
+TEST_F(BeepDeviceTest, BeepsEachToneAtItsStartForItsLengthAndWaitsOutAPause) {
+  device.play(tone(1000, milliseconds(40), milliseconds(150)), sleep);
+  device.play(tone(0, milliseconds(150), milliseconds(200)), sleep);
+  device.play(tone(500, milliseconds(200), milliseconds(420)), sleep);
   EXPECT_EQ(beeps, (std::vector<Beeped>{{1000, 110, origin + milliseconds(40)},
                                         {500, 220, origin + milliseconds(200)}}));
 }
 
 // Where Beep fails, the tones keep their time all the same.
-TEST_F(BeepOutputTest, ABeepThatFailsKeepsTheTime) {
+TEST_F(BeepDeviceTest, ABeepThatFailsKeepsTheTime) {
   beepWorks = FALSE;
-  output.play(tone(1000, milliseconds(0), milliseconds(110)), sleep);
+  device.play(tone(1000, milliseconds(0), milliseconds(110)), sleep);
   EXPECT_EQ(clock.now(), origin + milliseconds(110));
 }
 
-TEST_F(BeepOutputTest, DroppedTonesAreNotBeeped) {
+TEST_F(BeepDeviceTest, DroppedTonesAreNotBeeped) {
   dropped = true;
-  output.play(tone(1000, milliseconds(40), milliseconds(150)), sleep);
+  device.play(tone(1000, milliseconds(40), milliseconds(150)), sleep);
   EXPECT_TRUE(beeps.empty());
 }
 

@@ -1,4 +1,4 @@
-#include "platform/key_wait_posix.h"
+#include "platform/key_wait_linux.h"
 
 #include <unistd.h>
 

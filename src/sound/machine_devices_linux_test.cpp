@@ -1,4 +1,4 @@
-#include "sound/machine_outputs_linux.h"
+#include "sound/machine_devices_linux.h"
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -13,7 +13,7 @@
 #include <fstream>
 #include <string>
 
-#include "sound/switched_output.h"
+#include "sound/switched_device.h"
 #include "testing/fakes.h"
 #include "testing/posix/sound_setup.h"
 
@@ -36,16 +36,16 @@ TEST(TerminalBellTest, RingsOnceAtTheStartOfEachToneButNotForAPause) {
   std::array<int, 2> ends{};
   ASSERT_EQ(::pipe2(ends.data(), O_CLOEXEC), 0);
   {
-    SwitchedOutput output(ends[1], &ringBell);
+    SwitchedDevice device(ends[1], &ringBell);
     testing::FakeClock clock;
     std::atomic<bool> dropped = false;
     CancellableSleep sleep(clock, dropped);
     const Time now = clock.now();
     const Time tick = std::chrono::milliseconds(55);
-    output.play({1000, 1.0F, now, now + tick}, sleep);
-    output.play({0, 1.0F, now + tick, now + 2 * tick}, sleep);
-    output.play({500, 1.0F, now + 2 * tick, now + 3 * tick}, sleep);
-    output.finish(now + std::chrono::seconds(5), sleep);
+    device.play({1000, 1.0F, now, now + tick}, sleep);
+    device.play({0, 1.0F, now + tick, now + 2 * tick}, sleep);
+    device.play({500, 1.0F, now + 2 * tick, now + 3 * tick}, sleep);
+    device.finish(now + std::chrono::seconds(5), sleep);
   }
   ::close(ends[1]);
   EXPECT_EQ(readAll(ends[0]), "\a\a");
@@ -98,10 +98,10 @@ class AlsaLoadingTest : public ::testing::TestWithParam<bool> {
 TEST_P(AlsaLoadingTest, LoadsTheLibraryOnlyWhereItsConfigurationIs) {
   ASSERT_EQ(::dlopen(library_.c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr);
   {
-    MachineOutputs outputs(library_.c_str(), root_.c_str());
-    const std::atomic<bool> cancelled = true;  // no other output: only ALSA is looked at
-    outputs.mayOpen();
-    EXPECT_EQ(outputs.open(cancelled), nullptr) << "the stand-in opens nothing";
+    MachineDevices devices(library_.c_str(), root_.c_str());
+    const std::atomic<bool> cancelled = true;  // no other device: only ALSA is looked at
+    devices.mayOpen();
+    EXPECT_EQ(devices.open(cancelled), nullptr) << "the stand-in opens nothing";
   }
   void* loaded = ::dlopen(library_.c_str(), RTLD_NOW | RTLD_NOLOAD);
   EXPECT_EQ(loaded != nullptr, GetParam());
@@ -138,8 +138,8 @@ TEST_P(MayOpenTest, OnlyWhereSomethingCouldPlay) {
     ::setsid();
     ::unsetenv("ALSA_CONFIG_PATH");
     ::unsetenv("ALSA_CONFIG_DIR");
-    MachineOutputs outputs(TOLBRIX_ALSA_STUB, root.c_str());
-    ::_exit(outputs.mayOpen() ? 1 : 0);
+    MachineDevices devices(TOLBRIX_ALSA_STUB, root.c_str());
+    ::_exit(devices.mayOpen() ? 1 : 0);
   }
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);

@@ -1,9 +1,8 @@
-#include "sound/wave_output_win32.h"
+#include "sound/wave_device_win32.h"
 
 #include <algorithm>
 #include <array>
 #include <span>
-#include <type_traits>
 
 namespace tolbrix::sound {
 namespace {
@@ -11,7 +10,7 @@ namespace {
 constexpr std::size_t kChunkSamples = 4096;  // 85 ms
 constexpr std::size_t kChunks = 8;           // 0.68 s: the two tones and their lead-in
 
-// The samples handed to the device, one set for the one output the process opens; static, since
+// The samples handed to the device, one set for the one device the process opens; static, since
 // they are far too many for a stack.
 struct Chunk {
   WAVEHDR header{};
@@ -27,35 +26,7 @@ bool isPlaying(const Chunk& chunk) {
 
 }  // namespace
 
-std::optional<WaveLibrary> bindWaveLibrary(HMODULE library, ProcedureLookup lookup) {
-  WaveLibrary wave{};
-  bool complete = true;
-  const auto bind = [&](auto& function, const char* name) {
-    const FARPROC found = lookup(library, name);
-    complete = complete && found != nullptr;
-    // A procedure's address is that of the function of that name, of the type Windows declares.
-    function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(
-        reinterpret_cast<void (*)()>(found));
-  };
-  bind(wave.open, "waveOutOpen");
-  bind(wave.prepare, "waveOutPrepareHeader");
-  bind(wave.write, "waveOutWrite");
-  bind(wave.unprepare, "waveOutUnprepareHeader");
-  bind(wave.reset, "waveOutReset");
-  bind(wave.close, "waveOutClose");
-  if (!complete) return std::nullopt;
-  return wave;
-}
-
-std::optional<WaveLibrary> loadWaveLibrary() {
-  const HMODULE library = ::LoadLibraryW(L"winmm.dll");
-  if (library == nullptr) return std::nullopt;
-  std::optional<WaveLibrary> wave = bindWaveLibrary(library, &::GetProcAddress);
-  if (!wave) ::FreeLibrary(library);
-  return wave;
-}
-
-HWAVEOUT WaveOutput::openDefault(const WaveLibrary& library) {
+HWAVEOUT WaveDevice::openDefault(const WaveLibrary& library) {
   WAVEFORMATEX format{};
   format.wFormatTag = WAVE_FORMAT_PCM;
   format.nChannels = 1;
@@ -70,7 +41,7 @@ HWAVEOUT WaveOutput::openDefault(const WaveLibrary& library) {
   return device;
 }
 
-WaveOutput::~WaveOutput() {
+WaveDevice::~WaveDevice() {
   stop();
   library_.close(device_);
 }
@@ -78,7 +49,7 @@ WaveOutput::~WaveOutput() {
 // Hands the chunk being filled to the device, and moves on to the next. The chunk in turn may be
 // one handed over already and not yet back (after a tone that filled its last chunk, or one
 // dropped while waiting for room): the device's still, and nothing to hand.
-bool WaveOutput::submit() {
+bool WaveDevice::submit() {
   Chunk& chunk = chunks[next_];
   if (chunk.count == 0 || chunk.prepared) return true;
   chunk.header = {};
@@ -93,7 +64,7 @@ bool WaveOutput::submit() {
   return true;
 }
 
-void WaveOutput::play(const ScheduledTone& tone, CancellableSleep& sleep) {
+void WaveDevice::play(const ScheduledTone& tone, CancellableSleep& sleep) {
   if (failed_) return;
   samples_.begin(tone, sleep.now());
   while (!failed_ && !samples_.done() && !sleep.cancelled()) {
@@ -115,7 +86,7 @@ void WaveOutput::play(const ScheduledTone& tone, CancellableSleep& sleep) {
   failed_ = failed_ || !submit();
 }
 
-void WaveOutput::finish(Time deadline, CancellableSleep& sleep) {
+void WaveDevice::finish(Time deadline, CancellableSleep& sleep) {
   const auto anyPlaying = [] { return std::any_of(chunks.begin(), chunks.end(), isPlaying); };
   while (!failed_ && anyPlaying() && sleep.now() < deadline && !sleep.cancelled()) {
     sleep.until(std::min(deadline, sleep.now() + kSlice));
@@ -124,14 +95,14 @@ void WaveOutput::finish(Time deadline, CancellableSleep& sleep) {
   if (anyPlaying()) stop();
 }
 
-void WaveOutput::silence() {
+void WaveDevice::silence() {
   stop();
   samples_.restart();
   failed_ = false;
 }
 
 // Ends what sounds and takes every chunk back.
-void WaveOutput::stop() {
+void WaveDevice::stop() {
   library_.reset(device_);
   for (Chunk& chunk : chunks) {
     if (chunk.prepared) library_.unprepare(device_, &chunk.header, sizeof chunk.header);

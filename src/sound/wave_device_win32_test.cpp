@@ -1,4 +1,4 @@
-#include "sound/wave_output_win32.h"
+#include "sound/wave_device_win32.h"
 
 #include <gtest/gtest.h>
 
@@ -82,52 +82,52 @@ MMRESULT WINAPI close(HWAVEOUT) {
 
 const WaveLibrary kFakeLibrary{&open, &prepare, &write, &unprepare, &reset, &close};
 
-class WaveOutputTest : public ::testing::Test {
+class WaveDeviceTest : public ::testing::Test {
  protected:
-  WaveOutputTest() { device = {}; }
+  WaveDeviceTest() { device = {}; }
 
   testing::FakeClock clock;
   std::atomic<bool> dropped = false;
   CancellableSleep sleep{clock, dropped};
 };
 
-// The same samples as the Linux output: the lead-in to the tick, then the tones back to back.
-TEST_F(WaveOutputTest, TheFirstToneWaitsOutItsLeadInThenTheTonesFollowWithoutAGap) {
-  const HWAVEOUT opened = WaveOutput::openDefault(kFakeLibrary);
+// The same samples as the Linux device: the lead-in to the tick, then the tones back to back.
+TEST_F(WaveDeviceTest, TheFirstToneWaitsOutItsLeadInThenTheTonesFollowWithoutAGap) {
+  const HWAVEOUT opened = WaveDevice::openDefault(kFakeLibrary);
   ASSERT_EQ(opened, kDevice);
   {
-    WaveOutput output(kFakeLibrary, opened);
+    WaveDevice wave(kFakeLibrary, opened);
     const ScheduledTone high = scheduledTone(1000, 2, clock.now() + milliseconds(30));
-    output.play(high, sleep);
-    output.play(scheduledTone(500, 4, high.end), sleep);
-    output.finish(high.end + std::chrono::seconds(1), sleep);
+    wave.play(high, sleep);
+    wave.play(scheduledTone(500, 4, high.end), sleep);
+    wave.finish(high.end + std::chrono::seconds(1), sleep);
   }
   EXPECT_EQ(device.samples, testing::badDateSamplesAfter30Milliseconds());
   EXPECT_EQ(device.calls, (std::vector<std::string>{"open 48000 1 16", "reset", "close"}));
 }
 
 // Silence takes every chunk back: the next tone waits out its lead-in again.
-TEST_F(WaveOutputTest, AfterSilenceTheNextToneIsLedInAgain) {
-  WaveOutput output(kFakeLibrary, WaveOutput::openDefault(kFakeLibrary));
-  output.play(scheduledTone(1000, 200, clock.now()), sleep);
-  output.silence();
+TEST_F(WaveDeviceTest, AfterSilenceTheNextToneIsLedInAgain) {
+  WaveDevice wave(kFakeLibrary, WaveDevice::openDefault(kFakeLibrary));
+  wave.play(scheduledTone(1000, 200, clock.now()), sleep);
+  wave.silence();
   device.samples.clear();
-  output.play(scheduledTone(500, 1, clock.now() + milliseconds(30)), sleep);
+  wave.play(scheduledTone(500, 1, clock.now() + milliseconds(30)), sleep);
   std::vector<std::int16_t> expected(1440, 0);  // 30 ms at 48 kHz
   const std::vector<std::int16_t> low =
-      testing::squareWave(500, WaveOutput::kRate, toneSampleCount(1, WaveOutput::kRate));
+      testing::squareWave(500, WaveDevice::kRate, toneSampleCount(1, WaveDevice::kRate));
   expected.insert(expected.end(), low.begin(), low.end());
   EXPECT_EQ(device.samples, expected);
 }
 
-// A device that plays nothing yet holds every chunk: the output waits for room, and finish
+// A device that plays nothing yet holds every chunk: the device waits for room, and finish
 // gives up at the deadline, taking the chunks back.
-TEST_F(WaveOutputTest, FinishWaitsForTheDeviceButNotPastTheDeadline) {
+TEST_F(WaveDeviceTest, FinishWaitsForTheDeviceButNotPastTheDeadline) {
   device.playsAtOnce = false;
-  WaveOutput output(kFakeLibrary, WaveOutput::openDefault(kFakeLibrary));
-  output.play(scheduledTone(1000, 2, clock.now()), sleep);
+  WaveDevice wave(kFakeLibrary, WaveDevice::openDefault(kFakeLibrary));
+  wave.play(scheduledTone(1000, 2, clock.now()), sleep);
   const Time deadline = clock.now() + milliseconds(400);
-  output.finish(deadline, sleep);
+  wave.finish(deadline, sleep);
   EXPECT_EQ(clock.now(), deadline);
   EXPECT_EQ(device.calls.back(), "reset");
 }
@@ -155,60 +155,31 @@ struct FullDeviceCase {
   friend void PrintTo(const FullDeviceCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class WaveOutputFullDeviceTest : public WaveOutputTest,
-                                 public ::testing::WithParamInterface<FullDeviceCase> {};
+class WaveDeviceFullTest : public WaveDeviceTest,
+                           public ::testing::WithParamInterface<FullDeviceCase> {};
 
-TEST_P(WaveOutputFullDeviceTest, HandsNoChunkTwice) {
+TEST_P(WaveDeviceFullTest, HandsNoChunkTwice) {
   device.playsAtOnce = false;
   DroppingClock dropping(dropped);
   CancellableSleep droppingSleep{dropping, dropped};
-  WaveOutput output(kFakeLibrary, WaveOutput::openDefault(kFakeLibrary));
+  WaveDevice wave(kFakeLibrary, WaveDevice::openDefault(kFakeLibrary));
   const ScheduledTone played = scheduledTone(1000, GetParam().ticks, clock.now());
-  output.play(played, GetParam().droppedAtTheFirstWait ? droppingSleep : sleep);
+  wave.play(played, GetParam().droppedAtTheFirstWait ? droppingSleep : sleep);
   const std::set<LPWAVEHDR> distinct(device.queued.begin(), device.queued.end());
   EXPECT_EQ(distinct.size(), 8U) << "every chunk is with the device";
   EXPECT_EQ(device.queued.size(), distinct.size()) << "a chunk the device held was handed again";
 }
 
-INSTANTIATE_TEST_SUITE_P(Tones, WaveOutputFullDeviceTest,
+INSTANTIATE_TEST_SUITE_P(Tones, WaveDeviceFullTest,
                          ::testing::Values(
                              // 32768 samples: the eight chunks of 4096, to the sample.
                              FullDeviceCase{"FillingTheLastChunk", 32768 * 18.2F / 48000, false},
                              FullDeviceCase{"DroppedWhileWaitingForRoom", 200, true}),
                          [](const auto& param) { return std::string(param.param.name); });
 
-TEST_F(WaveOutputTest, ADeviceThatCannotBeOpenedGivesNoOutput) {
+TEST_F(WaveDeviceTest, ADeviceThatCannotBeOpenedGivesNothing) {
   device.openFails = true;
-  EXPECT_EQ(WaveOutput::openDefault(kFakeLibrary), nullptr);
-}
-
-// A library lacking any one function is not used.
-std::string missing;
-int anyFunction = 0;
-FARPROC WINAPI lookup(HMODULE /*library*/, LPCSTR name) {
-  return name == missing ? nullptr : reinterpret_cast<FARPROC>(&anyFunction);
-}
-
-class MissingWaveFunctionTest : public ::testing::TestWithParam<std::string> {};
-
-TEST_P(MissingWaveFunctionTest, ALibraryLackingItIsNotUsed) {
-  missing = GetParam();
-  EXPECT_FALSE(bindWaveLibrary(nullptr, &lookup).has_value());
-}
-
-INSTANTIATE_TEST_SUITE_P(Functions, MissingWaveFunctionTest,
-                         ::testing::Values("waveOutOpen", "waveOutPrepareHeader", "waveOutWrite",
-                                           "waveOutUnprepareHeader", "waveOutReset",
-                                           "waveOutClose"),
-                         [](const auto& param) { return param.param; });
-
-TEST(BindWaveLibraryTest, ALibraryWithEveryFunctionIsUsed) {
-  missing.clear();
-  EXPECT_TRUE(bindWaveLibrary(nullptr, &lookup).has_value());
-}
-
-TEST(LoadWaveLibraryTest, TheSystemsWaveLibraryHasEveryFunction) {
-  EXPECT_TRUE(loadWaveLibrary().has_value());
+  EXPECT_EQ(WaveDevice::openDefault(kFakeLibrary), nullptr);
 }
 
 }  // namespace

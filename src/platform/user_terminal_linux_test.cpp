@@ -1,4 +1,4 @@
-#include "platform/user_terminal_posix.h"
+#include "platform/user_terminal_linux.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -48,12 +48,12 @@ struct ScheduledTone {
 };
 
 // Where tones become sound: driven by the sound thread alone, each tone where the one before ended.
-class ToneOutput {
+class ToneDevice {
  public:
-  ToneOutput() = default;
-  ToneOutput(const ToneOutput&) = delete;
-  ToneOutput& operator=(const ToneOutput&) = delete;
-  virtual ~ToneOutput() = default;
+  ToneDevice() = default;
+  ToneDevice(const ToneDevice&) = delete;
+  ToneDevice& operator=(const ToneDevice&) = delete;
+  virtual ~ToneDevice() = default;
 
   // Sounds `tone` from its start: a device that keeps time gets it at once, a switch as it starts.
   virtual void play(const ScheduledTone& tone, CancellableSleep& sleep) = 0;
@@ -63,18 +63,18 @@ class ToneOutput {
   virtual void silence() = 0;
 };
 
-// Finds the output that will play the tones; runs on the sound thread, where it may take long.
-class OutputOpener {
+// Finds the device that will play the tones; runs on the sound thread, where it may take long.
+class DeviceOpener {
  public:
-  OutputOpener() = default;
-  OutputOpener(const OutputOpener&) = delete;
-  OutputOpener& operator=(const OutputOpener&) = delete;
-  virtual ~OutputOpener() = default;
+  DeviceOpener() = default;
+  DeviceOpener(const DeviceOpener&) = delete;
+  DeviceOpener& operator=(const DeviceOpener&) = delete;
+  virtual ~DeviceOpener() = default;
 
   // Whether anything could sound, told at once on the caller's thread: if not, no thread starts.
   virtual bool mayOpen() = 0;
-  // The first output that can sound, or null once `cancelled`; it is the opener's until close.
-  virtual ToneOutput* open(const std::atomic<bool>& cancelled) = 0;
+  // The first device that can sound, or null once `cancelled`; it is the opener's until close.
+  virtual ToneDevice* open(const std::atomic<bool>& cancelled) = 0;
   virtual void close() = 0;
 };
 

@@ -2,27 +2,27 @@
 
 #include <optional>
 
+#include "sound/alsa_device_linux.h"
 #include "sound/alsa_library_linux.h"
-#include "sound/alsa_output_linux.h"
 #include "sound/pc_speaker_linux.h"
-#include "sound/switched_output.h"
-#include "sound/tone_output.h"
+#include "sound/switched_device.h"
+#include "sound/tone_device.h"
 
 namespace tolbrix::sound {
 
-// The outputs of this machine, tried in this order when the first tone is requested: the default
+// The devices of this machine, tried in this order when the first tone is requested: the default
 // ALSA device (which also reaches PulseAudio or PipeWire), the PC speaker, the terminal's bell.
-// The one that opens is built in place: finding an output allocates nothing of the program's.
-class MachineOutputs final : public OutputOpener {
+// The one that opens is built in place: finding a device allocates nothing of the program's.
+class MachineDevices final : public DeviceOpener {
  public:
   // `alsaLibraryName` and `root` (put before every path of ALSA's configuration and before
   // /dev/input) are for tests.
-  explicit MachineOutputs(const char* alsaLibraryName = kAlsaLibraryName, const char* root = "")
+  explicit MachineDevices(const char* alsaLibraryName = kAlsaLibraryName, const char* root = "")
       : alsaLibraryName_(alsaLibraryName), root_(root) {}
-  ~MachineOutputs() override { close(); }
+  ~MachineDevices() override { close(); }
 
   bool mayOpen() override;
-  ToneOutput* open(const std::atomic<bool>& cancelled) override;
+  ToneDevice* open(const std::atomic<bool>& cancelled) override;
   void close() override;
 
  private:
@@ -30,16 +30,16 @@ class MachineOutputs final : public OutputOpener {
   const char* root_;
   bool alsaMayPlay_ = true;
   std::optional<AlsaLibrary> library_;  // stays loaded once loaded
-  std::optional<AlsaOutput> alsa_;
+  std::optional<AlsaDevice> alsa_;
   std::optional<PcSpeaker> speaker_;
   int bell_ = -1;
-  std::optional<SwitchedOutput> switched_;
+  std::optional<SwitchedDevice> switched_;
 };
 
 // The controlling terminal for the bell (never standard output), or -1: opened non-blocking, so a
 // terminal holding its output back (Ctrl-S) loses the ring rather than delaying the rhythm.
 int openTerminalBell();
-// The SwitchedOutput::Set of the bell: one ring as each tone begins, none for a pause or the end.
+// The SwitchedDevice::Set of the bell: one ring as each tone begins, none for a pause or the end.
 void ringBell(int terminal, std::int16_t frequency);
 
 }  // namespace tolbrix::sound

@@ -1,4 +1,4 @@
-#include "sound/switched_output.h"
+#include "sound/switched_device.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@ namespace {
 
 using std::chrono::milliseconds;
 
-// What the device behind the output was set to and when, on the clock the output keeps time by.
+// What the device was set to and when, on the clock it keeps time by.
 struct Settings {
   std::vector<std::string> what;
   std::vector<Time> when;
@@ -27,13 +27,13 @@ void recordSetting(int device, std::int16_t frequency) {
   recorded->when.push_back(recordingClock->now());
 }
 
-class SwitchedOutputTest : public ::testing::Test {
+class SwitchedDeviceTest : public ::testing::Test {
  protected:
   ScheduledTone tone(std::int16_t frequency, milliseconds from, milliseconds to) {
     return {frequency, 1.0F, origin + from, origin + to};
   }
 
-  SwitchedOutputTest() {
+  SwitchedDeviceTest() {
     recorded = &toneSwitch;
     recordingClock = &clock;
   }
@@ -43,48 +43,48 @@ class SwitchedOutputTest : public ::testing::Test {
   std::atomic<bool> dropped = false;
   CancellableSleep sleep{clock, dropped};
   Settings toneSwitch;
-  SwitchedOutput output{7, &recordSetting};
+  SwitchedDevice device{7, &recordSetting};
 };
 
-TEST_F(SwitchedOutputTest, SwitchesAtEachStartWithoutAGapThenQuietsAtTheLastEnd) {
-  output.play(tone(1000, milliseconds(100), milliseconds(250)), sleep);
-  output.play(tone(500, milliseconds(250), milliseconds(400)), sleep);
-  output.finish(origin + std::chrono::seconds(5), sleep);
+TEST_F(SwitchedDeviceTest, SwitchesAtEachStartWithoutAGapThenQuietsAtTheLastEnd) {
+  device.play(tone(1000, milliseconds(100), milliseconds(250)), sleep);
+  device.play(tone(500, milliseconds(250), milliseconds(400)), sleep);
+  device.finish(origin + std::chrono::seconds(5), sleep);
   EXPECT_EQ(toneSwitch.what, (std::vector<std::string>{"sound 1000", "sound 500", "quiet"}));
   EXPECT_EQ(toneSwitch.when,
             (std::vector<Time>{origin + milliseconds(100), origin + milliseconds(250),
                                origin + milliseconds(400)}));
 }
 
-TEST_F(SwitchedOutputTest, APauseSwitchesToZeroHertz) {
-  output.play(tone(1000, milliseconds(0), milliseconds(10)), sleep);
-  output.play(tone(0, milliseconds(10), milliseconds(20)), sleep);
-  output.play(tone(500, milliseconds(20), milliseconds(30)), sleep);
-  output.finish(origin + std::chrono::seconds(5), sleep);
+TEST_F(SwitchedDeviceTest, APauseSwitchesToZeroHertz) {
+  device.play(tone(1000, milliseconds(0), milliseconds(10)), sleep);
+  device.play(tone(0, milliseconds(10), milliseconds(20)), sleep);
+  device.play(tone(500, milliseconds(20), milliseconds(30)), sleep);
+  device.finish(origin + std::chrono::seconds(5), sleep);
   EXPECT_EQ(toneSwitch.what,
             (std::vector<std::string>{"sound 1000", "quiet", "sound 500", "quiet"}));
 }
 
-TEST_F(SwitchedOutputTest, FinishQuietsAtTheDeadlineWhenTheToneWouldGoOn) {
-  output.play(tone(1000, milliseconds(0), milliseconds(10000)), sleep);
-  output.finish(origin + milliseconds(50), sleep);
+TEST_F(SwitchedDeviceTest, FinishQuietsAtTheDeadlineWhenTheToneWouldGoOn) {
+  device.play(tone(1000, milliseconds(0), milliseconds(10000)), sleep);
+  device.finish(origin + milliseconds(50), sleep);
   EXPECT_EQ(toneSwitch.what, (std::vector<std::string>{"sound 1000", "quiet"}));
   EXPECT_EQ(toneSwitch.when.back(), origin + milliseconds(50));
 }
 
-TEST_F(SwitchedOutputTest, DroppedTonesAreNotSwitchedOn) {
+TEST_F(SwitchedDeviceTest, DroppedTonesAreNotSwitchedOn) {
   dropped = true;
-  output.play(tone(1000, milliseconds(100), milliseconds(200)), sleep);
-  output.silence();
+  device.play(tone(1000, milliseconds(100), milliseconds(200)), sleep);
+  device.silence();
   EXPECT_EQ(toneSwitch.what, std::vector<std::string>{"quiet"});
 }
 
 // After the tones were dropped nothing sounds, so finishing must not wait for the dropped tone's
 // end (or for the deadline).
-TEST_F(SwitchedOutputTest, AfterASilenceFinishWaitsForNothing) {
-  output.play(tone(1000, milliseconds(0), milliseconds(5000)), sleep);
-  output.silence();
-  output.finish(origin + milliseconds(400), sleep);
+TEST_F(SwitchedDeviceTest, AfterASilenceFinishWaitsForNothing) {
+  device.play(tone(1000, milliseconds(0), milliseconds(5000)), sleep);
+  device.silence();
+  device.finish(origin + milliseconds(400), sleep);
   EXPECT_EQ(clock.now(), origin);
   EXPECT_EQ(toneSwitch.what.back(), "quiet");
 }

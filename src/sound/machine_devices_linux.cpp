@@ -1,4 +1,4 @@
-#include "sound/machine_outputs_linux.h"
+#include "sound/machine_devices_linux.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -24,17 +24,17 @@ void ringBell(int terminal, std::int16_t frequency) {
   if (frequency != 0) (void)!::write(terminal, "\a", 1);
 }
 
-bool MachineOutputs::mayOpen() {
+bool MachineDevices::mayOpen() {
   alsaMayPlay_ = alsaMayFindADevice(root_);
   if (alsaMayPlay_ || mayHaveASpeaker(root_)) return true;
-  // The bell is then the one output left: kept open for the sound thread.
+  // The bell is then the one device left: kept open for the sound thread.
   if (bell_ < 0) bell_ = openTerminalBell();
   return bell_ >= 0;
 }
 
-ToneOutput* MachineOutputs::open(const std::atomic<bool>& cancelled) {
+ToneDevice* MachineDevices::open(const std::atomic<bool>& cancelled) {
   if (!library_ && alsaMayPlay_) library_ = loadAlsaLibrary(alsaLibraryName_);
-  AlsaPcm* pcm = library_ ? AlsaOutput::openDefault(*library_) : nullptr;
+  AlsaPcm* pcm = library_ ? AlsaDevice::openDefault(*library_) : nullptr;
   if (pcm != nullptr) return &alsa_.emplace(*library_, pcm);
   if (cancelled) return nullptr;
   if (const int fd = openPcSpeakerDevice(); fd >= 0) {
@@ -45,7 +45,7 @@ ToneOutput* MachineOutputs::open(const std::atomic<bool>& cancelled) {
   return bell_ < 0 ? nullptr : &switched_.emplace(bell_, &ringBell);
 }
 
-void MachineOutputs::close() {
+void MachineDevices::close() {
   switched_.reset();
   speaker_.reset();
   if (bell_ >= 0) ::close(bell_);

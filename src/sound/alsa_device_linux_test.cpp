@@ -1,4 +1,4 @@
-#include "sound/alsa_output_linux.h"
+#include "sound/alsa_device_linux.h"
 
 #include <gtest/gtest.h>
 
@@ -21,12 +21,12 @@ using testing::scheduledTone;
 
 // What the device should get for a tone of `count` samples.
 std::vector<std::int16_t> wave(std::int16_t frequency, std::int64_t count) {
-  return testing::squareWave(frequency, AlsaOutput::kRate, count);
+  return testing::squareWave(frequency, AlsaDevice::kRate, count);
 }
 
-class AlsaOutputTest : public ::testing::Test {
+class AlsaDeviceTest : public ::testing::Test {
  protected:
-  AlsaOutputTest() { fakeAlsaDevice() = {}; }
+  AlsaDeviceTest() { fakeAlsaDevice() = {}; }
 
   testing::FakeClock clock;
   std::atomic<bool> dropped = false;
@@ -34,58 +34,58 @@ class AlsaOutputTest : public ::testing::Test {
   AlsaLibrary library = testing::fakeAlsaLibrary();
 };
 
-TEST_F(AlsaOutputTest, TheFirstToneWaitsOutItsLeadInThenTheTonesFollowWithoutAGap) {
-  AlsaPcm* pcm = AlsaOutput::openDefault(library);
+TEST_F(AlsaDeviceTest, TheFirstToneWaitsOutItsLeadInThenTheTonesFollowWithoutAGap) {
+  AlsaPcm* pcm = AlsaDevice::openDefault(library);
   ASSERT_NE(pcm, nullptr);
-  AlsaOutput output(library, pcm);
+  AlsaDevice device(library, pcm);
   const ScheduledTone high = scheduledTone(1000, 2, clock.now() + milliseconds(30));
-  output.play(high, sleep);
-  output.play(scheduledTone(500, 4, high.end), sleep);
+  device.play(high, sleep);
+  device.play(scheduledTone(500, 4, high.end), sleep);
 
   EXPECT_EQ(fakeAlsaDevice().samples, testing::badDateSamplesAfter30Milliseconds());
   EXPECT_EQ(fakeAlsaDevice().calls, (std::vector<std::string>{"open", "start"}));
 }
 
 // Silence drops what the device holds: the next tone waits out its lead-in again.
-TEST_F(AlsaOutputTest, AfterSilenceTheNextToneIsLedInAgain) {
-  AlsaOutput output(library, AlsaOutput::openDefault(library));
-  output.play(scheduledTone(1000, 200, clock.now()), sleep);
-  output.silence();
+TEST_F(AlsaDeviceTest, AfterSilenceTheNextToneIsLedInAgain) {
+  AlsaDevice device(library, AlsaDevice::openDefault(library));
+  device.play(scheduledTone(1000, 200, clock.now()), sleep);
+  device.silence();
   fakeAlsaDevice().samples.clear();
-  output.play(scheduledTone(500, 1, clock.now() + milliseconds(30)), sleep);
+  device.play(scheduledTone(500, 1, clock.now() + milliseconds(30)), sleep);
   std::vector<std::int16_t> expected(1440, 0);  // 30 ms at 48 kHz
-  const std::vector<std::int16_t> low = wave(500, toneSampleCount(1, AlsaOutput::kRate));
+  const std::vector<std::int16_t> low = wave(500, toneSampleCount(1, AlsaDevice::kRate));
   expected.insert(expected.end(), low.begin(), low.end());
   EXPECT_EQ(fakeAlsaDevice().samples, expected);
 }
 
-TEST_F(AlsaOutputTest, ADeviceThatTakesLittleAtATimeStillGetsEverySample) {
+TEST_F(AlsaDeviceTest, ADeviceThatTakesLittleAtATimeStillGetsEverySample) {
   fakeAlsaDevice().framesPerWrite = 97;
-  AlsaOutput output(library, AlsaOutput::openDefault(library));
-  output.play(scheduledTone(1000, 2, clock.now()), sleep);
+  AlsaDevice device(library, AlsaDevice::openDefault(library));
+  device.play(scheduledTone(1000, 2, clock.now()), sleep);
   EXPECT_EQ(fakeAlsaDevice().samples, wave(1000, 5275));
 }
 
-// A device that grants less buffer than the tones need says EAGAIN when it is full: the output
+// A device that grants less buffer than the tones need says EAGAIN when it is full: the device
 // waits for room and loses nothing.
-TEST_F(AlsaOutputTest, ADeviceWithLessBufferThanTheTonesStillGetsEverySample) {
+TEST_F(AlsaDeviceTest, ADeviceWithLessBufferThanTheTonesStillGetsEverySample) {
   fakeAlsaDevice().bufferFrames = 1000;
-  AlsaOutput output(library, AlsaOutput::openDefault(library));
-  output.play(scheduledTone(1000, 2, clock.now()), sleep);
+  AlsaDevice device(library, AlsaDevice::openDefault(library));
+  device.play(scheduledTone(1000, 2, clock.now()), sleep);
   EXPECT_EQ(fakeAlsaDevice().samples, wave(1000, 5275));
 }
 
-TEST_F(AlsaOutputTest, FinishWaitsForTheDeviceButNotPastTheDeadline) {
-  AlsaOutput output(library, AlsaOutput::openDefault(library));
-  output.play(scheduledTone(1000, 2, clock.now()), sleep);
+TEST_F(AlsaDeviceTest, FinishWaitsForTheDeviceButNotPastTheDeadline) {
+  AlsaDevice device(library, AlsaDevice::openDefault(library));
+  device.play(scheduledTone(1000, 2, clock.now()), sleep);
   fakeAlsaDevice().queued = 48000;  // a device that never plays what it holds
   const Time deadline = clock.now() + milliseconds(400);
-  output.finish(deadline, sleep);
+  device.finish(deadline, sleep);
   EXPECT_EQ(clock.now(), deadline);
   EXPECT_EQ(fakeAlsaDevice().calls.back(), "drain");
 }
 
-// Either way the other outputs are tried at once: a busy device is not waited for.
+// Either way the other devices are tried at once: a busy device is not waited for.
 struct UnopenedCase {
   const char* name;
   bool missing;
@@ -93,13 +93,13 @@ struct UnopenedCase {
   friend void PrintTo(const UnopenedCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class UnopenedDeviceTest : public AlsaOutputTest,
+class UnopenedDeviceTest : public AlsaDeviceTest,
                            public ::testing::WithParamInterface<UnopenedCase> {};
 
-TEST_P(UnopenedDeviceTest, GivesNoOutputAtOnce) {
+TEST_P(UnopenedDeviceTest, GivesNoDeviceAtOnce) {
   fakeAlsaDevice().openFails = GetParam().missing;
   fakeAlsaDevice().busy = GetParam().busy;
-  EXPECT_EQ(AlsaOutput::openDefault(library), nullptr);
+  EXPECT_EQ(AlsaDevice::openDefault(library), nullptr);
   EXPECT_EQ(fakeAlsaDevice().calls, std::vector<std::string>{"open"});
 }
 

@@ -2,18 +2,18 @@
 
 #include <cstdint>
 
-#include "sound/tone_output.h"
+#include "sound/tone_device.h"
 
 namespace tolbrix::sound {
 
 // A device that sounds one frequency until told otherwise (a speaker, a bell): set at each tone's
 // start, on the clock, and to 0 Hz after the last. The devices differ only in what setting writes.
-class SwitchedOutput final : public ToneOutput {
+class SwitchedDevice final : public ToneDevice {
  public:
   // Sets the device behind `device` to `frequency` Hz; 0 is quiet (a pause, or the end).
   using Set = void (*)(int device, std::int16_t frequency);
 
-  SwitchedOutput(int device, Set set) : device_(device), set_(set) {}
+  SwitchedDevice(int device, Set set) : device_(device), set_(set) {}
 
   void play(const ScheduledTone& tone, CancellableSleep& sleep) override;
   void finish(Time deadline, CancellableSleep& sleep) override;

@@ -1,4 +1,4 @@
-#include "platform/user_terminal_posix.h"
+#include "platform/user_terminal_linux.h"
 
 #include <poll.h>
 #include <termios.h>
@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "platform/key_wait_posix.h"
+#include "platform/key_wait_linux.h"
 #include "platform/terminal_settings_linux.h"
 
 namespace tolbrix::platform {

@@ -8,11 +8,7 @@
 #include <mmsystem.h>
 // clang-format on
 
-#include <cstdint>
 #include <optional>
-
-#include "sound/tone_output.h"
-#include "sound/tone_samples.h"
 
 namespace tolbrix::sound {
 
@@ -32,33 +28,5 @@ using ProcedureLookup = FARPROC(WINAPI*)(HMODULE, LPCSTR);
 std::optional<WaveLibrary> bindWaveLibrary(HMODULE library, ProcedureLookup lookup);
 // winmm.dll, loaded and bound; it stays loaded for the rest of the process.
 std::optional<WaveLibrary> loadWaveLibrary();
-
-// Tones as a square wave on the default wave output device, mono 16-bit, handed over in chunks
-// as each tone is: the device keeps the time. As the Linux output, the first tone after silence
-// waits out the rest of its tick before it sounds.
-class WaveOutput final : public ToneOutput {
- public:
-  // Null when no device opens.
-  [[nodiscard]] static HWAVEOUT openDefault(const WaveLibrary& library);
-
-  WaveOutput(const WaveLibrary& library, HWAVEOUT device) : library_(library), device_(device) {}
-  ~WaveOutput() override;
-
-  void play(const ScheduledTone& tone, CancellableSleep& sleep) override;
-  void finish(Time deadline, CancellableSleep& sleep) override;
-  void silence() override;
-
-  static constexpr unsigned kRate = 48000;
-
- private:
-  bool submit();
-  void stop();
-
-  const WaveLibrary& library_;
-  HWAVEOUT device_;
-  ToneSamples samples_{kRate};
-  std::size_t next_ = 0;  // the chunk being filled
-  bool failed_ = false;   // until silence: the device took no more
-};
 
 }  // namespace tolbrix::sound
