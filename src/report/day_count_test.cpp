@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
+#include <iostream>
 #include <string>
 
 #include "report/date_report.h"
@@ -216,6 +218,37 @@ TEST(WeekdayPropertyTest, MatchesTheGregorianCalendarFrom1600To2000) {
         << yearOf(ymd) << "-" << monthOf(ymd) << "-" << dayOf(ymd);
   }
 }
+
+class ClosedFormTest : public ::testing::TestWithParam<RuleCase> {};
+
+// The closed form gives every accepted date the day count's number of days (signed: a backward
+// count is the distance before the reference day) and its weekday, in every year.
+TEST_P(ClosedFormTest, EqualsTheDayCountOnEveryAcceptedDate) {
+  const LeapRule rule = GetParam().rule;
+  constexpr std::array<std::int16_t, 13> kAccepted{0,  31, 29, 31, 30, 31, 30,
+                                                   31, 31, 30, 31, 30, 31};
+  std::int64_t compared = 0;
+  for (std::int32_t year = -32768; year <= 32767; ++year) {
+    for (std::int16_t month = 1; month <= 12; ++month) {
+      for (std::int16_t day = 1; day <= kAccepted[static_cast<std::size_t>(month)]; ++day) {
+        const ProgramState state = counted(year, month, day, rule);
+        const auto count = static_cast<std::int32_t>(state.dayCount);
+        const CalendarDate date{month, day, static_cast<std::int16_t>(year)};
+        const std::int32_t closed = countDays(date, rule);
+        ASSERT_EQ(closed, state.countsBack ? -count : count) << year << "-" << month << "-" << day;
+        ASSERT_EQ(selectWeekday(closed), weekdayNumber(state))
+            << year << "-" << month << "-" << day;
+        ++compared;
+      }
+    }
+  }
+  std::cout << GetParam().name << ": " << compared << " dates compared, all equal\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, ClosedFormTest,
+                         ::testing::Values(RuleCase{"Own", LeapRule::own},
+                                           RuleCase{"Gregorian", LeapRule::gregorian}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace tolbrix::report
