@@ -23,7 +23,7 @@ struct TailCase {
 class CommandTailTest : public ::testing::TestWithParam<TailCase> {};
 
 TEST_P(CommandTailTest, JoinsTheWordsAsOneCommandLine) {
-  EXPECT_EQ(commandTail(GetParam().words).text(), GetParam().tail);
+  EXPECT_EQ(commandTail(GetParam().words).dateArgument(), GetParam().tail);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tails, CommandTailTest,
@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(Tails, CommandTailTest,
 TEST(CommandTailTest, HoldsAtMost126CharactersAfterTheLeadingBlanks) {
   const std::string word = std::string(500, ' ') + std::string(300, '7');
   const std::vector<const char*> words{word.c_str()};
-  EXPECT_EQ(commandTail(words).text(), std::string(kMaxTailLength, '7'));
+  EXPECT_EQ(commandTail(words).dateArgument(), std::string(kMaxTailLength, '7'));
 }
 
 // A line read in blocks arrives in pieces that may split anywhere.
@@ -53,7 +53,7 @@ TEST(CommandTailTest, ThePiecesOfOneTextGiveWhatTheWholeGives) {
     CommandTail tail;
     tail.append(std::string_view(line).substr(0, cut));
     tail.append(std::string_view(line).substr(cut));
-    EXPECT_EQ(tail.text(), "1E1/5/1990 \tX") << "cut at " << cut;
+    EXPECT_EQ(tail.dateArgument(), "1E1/5/1990 \tX") << "cut at " << cut;
   }
 }
 
@@ -73,7 +73,7 @@ TEST(CommandTailTest, ALineReadWholeGivesWhatItsBytesOneByOneGive) {
     std::size_t length = 0;
     while (length < piece.size() && byBytes.appendLine(piece.substr(length, 1)) == 1) ++length;
     ASSERT_EQ(wholeLength, length) << testing::quoted(text);
-    ASSERT_EQ(whole.text(), byBytes.text()) << testing::quoted(text);
+    ASSERT_EQ(whole.dateArgument(), byBytes.dateArgument()) << testing::quoted(text);
   }
 }
 
@@ -82,7 +82,7 @@ TEST(CommandTailTest, ClearStartsANewText) {
   tail.append("12/25\r/1990");
   tail.clear();
   tail.append("  1/5/90");
-  EXPECT_EQ(tail.text(), "1/5/90");
+  EXPECT_EQ(tail.dateArgument(), "1/5/90");
 }
 
 }  // namespace

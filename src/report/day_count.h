@@ -4,32 +4,21 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "report/date_answer.h"
-#include "report/fault.h"
-#include "report/program_state.h"
+#include "report/calendar.h"
 
-// The day count: `monthLength` months and signed years with a year 0, counted from Sunday
-// 30 December 1900. The program's own calendar has a leap year every fourth year but not every
-// hundredth, with no 400-year exception; the Gregorian rule adds that exception back.
+// The day count: signed years with a year 0, counted from Sunday 30 December 1900. The program's
+// own calendar has a leap year every fourth year but not every hundredth, with no 400-year
+// exception; the Gregorian rule adds that exception back. Inline, as the line filter counts the
+// days of nearly every line.
 namespace tolbrix::report {
 
-bool isLeapYear(std::int32_t year, LeapRule rule = LeapRule::own);
+constexpr bool isLeapYear(std::int32_t year, LeapRule rule = LeapRule::own) {
+  if (year % 4 != 0) return false;
+  if (year % 100 != 0) return true;
+  return rule == LeapRule::gregorian && year % 400 == 0;
+}
 
-// Days of the whole years first..last (none when last < first), in closed form.
-std::int32_t daysOfYears(std::int32_t first, std::int32_t last, LeapRule rule = LeapRule::own);
-
-// Sets the reference date and `countsBack`, then counts `dayCount` in the direction it says. No
-// accepted date makes a conversion fail; should one, the error goes into `fault`.
-void countDays(ProgramState& state, Fault& fault);
-void countDaysForward(ProgramState& state, Fault& fault);
-void countDaysBack(ProgramState& state, Fault& fault);
-// The dates of the reference year before the reference day, counted back to it.
-void countDaysBackInReferenceYear(ProgramState& state, Fault& fault);
-
-// Index into `dayName`: 0 to 6 after a forward count, 1 to 7 after a backward one.
-std::int16_t selectWeekday(const ProgramState& state, Fault& fault);
-
-namespace closed {
+namespace detail {
 
 constexpr std::int32_t floorDiv(std::int32_t a, std::int32_t b) {
   return a / b - (a % b != 0 && (a < 0) != (b < 0) ? 1 : 0);
@@ -40,7 +29,7 @@ constexpr std::int32_t floorDiv(std::int32_t a, std::int32_t b) {
 inline constexpr std::array<std::int32_t, 13> kDaysBeforeFromMarch{0,   306, 337, 0,   31,  61, 92,
                                                                    122, 153, 184, 214, 245, 275};
 
-// Days from an epoch long before any year the program reads, up to the date.
+// Days from an epoch long before any year a date can name, up to the date.
 constexpr std::int32_t dayNumber(const CalendarDate& date, LeapRule rule) {
   const std::int32_t year = date.year - (date.month < 3 ? 1 : 0);
   const std::int32_t leapDays = floorDiv(year, 4) - floorDiv(year, 100) +
@@ -49,17 +38,17 @@ constexpr std::int32_t dayNumber(const CalendarDate& date, LeapRule rule) {
          date.day;
 }
 
-}  // namespace closed
+}  // namespace detail
 
 // Days from Sunday 30 December 1900 to an accepted date, negative before it. Every year a date can
-// name stays far within 32 bits.
+// name stays far within 32 bits, so no accepted date makes the count fail.
 constexpr std::int32_t countDays(const CalendarDate& date, LeapRule rule) {
-  return closed::dayNumber(date, rule) - closed::dayNumber({12, 30, 1900}, rule);
+  return detail::dayNumber(date, rule) - detail::dayNumber({12, 30, 1900}, rule);
 }
 
 // The weekday of a day count, 0 for Sunday to 6 for Saturday.
 constexpr std::int16_t selectWeekday(std::int32_t dayCount) {
-  return static_cast<std::int16_t>(dayCount - 7 * closed::floorDiv(dayCount, 7));
+  return static_cast<std::int16_t>(dayCount - 7 * detail::floorDiv(dayCount, 7));
 }
 
 }  // namespace tolbrix::report
