@@ -20,20 +20,15 @@ constexpr std::size_t kEntry = sizeof(AnswerTable::Entry);
 
 // The answers to a block of input, gathered in `buffer` and handed to the output in one piece.
 // An entry of the table is copied whole, past its own end, so the buffer keeps room for one; an
-// answer never is cut: what does not fit goes to the output as it comes.
+// answer never is cut.
 class BlockAnswers final : public TextSink {
  public:
   BlockAnswers(std::span<char> buffer, Output& out)
       : first_(buffer.data()), end_(first_ + buffer.size()), at_(first_), out_(out) {}
 
+  // A piece of one answer, which is far shorter than the buffer.
   void printText(std::string_view text) override {
-    if (text.size() > static_cast<std::size_t>(end_ - at_)) {
-      handOver();
-      if (text.size() > static_cast<std::size_t>(end_ - at_)) {
-        out_.printText(text);
-        return;
-      }
-    }
+    if (text.size() > static_cast<std::size_t>(end_ - at_)) handOver();
     std::memcpy(at_, text.data(), text.size());
     at_ += text.size();
   }

@@ -13,7 +13,7 @@ namespace {
 
 struct TailCase {
   std::vector<const char*> words;
-  std::string tail;
+  std::string dateArgument;
   friend void PrintTo(const TailCase& c, std::ostream* os) {
     *os << "words";
     for (const char* word : c.words) *os << " " << testing::quoted(word);
@@ -23,7 +23,7 @@ struct TailCase {
 class CommandTailTest : public ::testing::TestWithParam<TailCase> {};
 
 TEST_P(CommandTailTest, JoinsTheWordsAsOneCommandLine) {
-  EXPECT_EQ(commandTail(GetParam().words).dateArgument(), GetParam().tail);
+  EXPECT_EQ(commandTail(GetParam().words).dateArgument(), GetParam().dateArgument);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tails, CommandTailTest,
@@ -50,10 +50,10 @@ TEST(CommandTailTest, HoldsAtMost126CharactersAfterTheLeadingBlanks) {
 TEST(CommandTailTest, ThePiecesOfOneTextGiveWhatTheWholeGives) {
   const std::string line = "   1e1/5/1990 \tX\ry";
   for (std::size_t cut = 0; cut <= line.size(); ++cut) {
-    CommandTail tail;
-    tail.append(std::string_view(line).substr(0, cut));
-    tail.append(std::string_view(line).substr(cut));
-    EXPECT_EQ(tail.dateArgument(), "1E1/5/1990 \tX") << "cut at " << cut;
+    CommandTail command;
+    command.append(std::string_view(line).substr(0, cut));
+    command.append(std::string_view(line).substr(cut));
+    EXPECT_EQ(command.dateArgument(), "1E1/5/1990 \tX") << "cut at " << cut;
   }
 }
 
@@ -78,11 +78,11 @@ TEST(CommandTailTest, ALineReadWholeGivesWhatItsBytesOneByOneGive) {
 }
 
 TEST(CommandTailTest, ClearStartsANewText) {
-  CommandTail tail;
-  tail.append("12/25\r/1990");
-  tail.clear();
-  tail.append("  1/5/90");
-  EXPECT_EQ(tail.dateArgument(), "1/5/90");
+  CommandTail command;
+  command.append("12/25\r/1990");
+  command.clear();
+  command.append("  1/5/90");
+  EXPECT_EQ(command.dateArgument(), "1/5/90");
 }
 
 }  // namespace
