@@ -59,8 +59,8 @@ inline constexpr std::string_view kBadDateNotice = "Illegal date !.... specify M
 
 // A tone the answer asks for, and the call the fatal report names should the speaker refuse it.
 struct Tone {
-  std::int16_t frequency;
-  float ticks;  // of the system clock, 18.2 a second
+  std::int16_t frequency = 0;
+  float ticks = 0;  // of the system clock, 18.2 a second
   CallSite site;
 };
 

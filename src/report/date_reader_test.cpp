@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct Outcome {
   std::optional<CalendarDate> date;
-  bool fault;
+  bool fault = false;
   friend bool operator==(const Outcome&, const Outcome&) = default;
 };
 
