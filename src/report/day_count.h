@@ -12,12 +12,6 @@
 // days of nearly every line.
 namespace tolbrix::report {
 
-constexpr bool isLeapYear(std::int32_t year, LeapRule rule = LeapRule::own) {
-  if (year % 4 != 0) return false;
-  if (year % 100 != 0) return true;
-  return rule == LeapRule::gregorian && year % 400 == 0;
-}
-
 namespace detail {
 
 // Days before each month in a year counted from March, so that a leap day is the last of its

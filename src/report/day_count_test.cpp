@@ -10,6 +10,13 @@
 namespace tolbrix::report {
 namespace {
 
+// The calendars' leap years, stated apart from the day count for the tests to step through.
+constexpr bool isLeapYear(std::int32_t year, LeapRule rule = LeapRule::own) {
+  if (year % 4 != 0) return false;
+  if (year % 100 != 0) return true;
+  return rule == LeapRule::gregorian && year % 400 == 0;
+}
+
 CalendarDate dateOf(std::int32_t year, std::int32_t month, std::int32_t day) {
   return {static_cast<std::int16_t>(month), static_cast<std::int16_t>(day),
           static_cast<std::int16_t>(year)};
