@@ -1,7 +1,7 @@
 // libFuzzer target for everything a command line can reach: the words are joined into the
-// command tail, read as a date, counted, reported, and a run-time error is turned into the fatal
-// report. A run-time error is an outcome like any other; a crash, a sanitizer report or a broken
-// invariant is a finding.
+// command tail, read as a date, counted, answered, rendered, and a run-time error is turned into
+// the fatal report. A run-time error is an outcome like any other; a crash, a sanitizer report or a
+// broken invariant is a finding.
 //
 // The input is split into words at every NUL byte, the way the system hands over argv, so the
 // joining with blanks and the dropping of leading blanks get exercised too.
@@ -14,35 +14,32 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
+#include "frame/answer_text.h"
 #include "frame/fatal_report.h"
 #include "frame/message_catalogue.h"
-#include "frame/plain_form.h"
+#include "frame/output.h"
 #include "report/call_sites.h"
 #include "report/command_tail.h"
 #include "report/date_reader.h"
 #include "report/date_report.h"
 #include "report/day_count.h"
 #include "report/fault.h"
-#include "report/program_state.h"
-#include "report/speaker.h"
-#include "report/text_sink.h"
 #include "testing/printable.h"
 
 namespace {
 
+using tolbrix::report::CalendarDate;
 using tolbrix::report::Fault;
-using tolbrix::report::ProgramState;
 using tolbrix::report::RaisedError;
 using tolbrix::report::RunTimeError;
 
-std::string_view currentTail;
+std::string_view currentDateArgument;
 
 [[noreturn]] void broken(const char* what) {
   std::fprintf(stderr, "invariant broken: %s\ncommand tail (%zu bytes): %s\n", what,
-               currentTail.size(), tolbrix::testing::quoted(currentTail).c_str());
+               currentDateArgument.size(), tolbrix::testing::quoted(currentDateArgument).c_str());
   std::abort();
 }
 
@@ -50,20 +47,10 @@ void require(bool holds, const char* what) {
   if (!holds) broken(what);
 }
 
-class CapturedText final : public tolbrix::report::TextSink {
+class CapturedText final : public tolbrix::frame::TextSink {
  public:
   void printText(std::string_view text) override { bytes.append(text); }
   std::string bytes;
-};
-
-class CapturedSpeaker final : public tolbrix::report::Speaker {
- public:
-  std::vector<std::pair<std::int16_t, float>> tones;
-
- protected:
-  void queueTone(std::int16_t frequency, float ticks) override {
-    tones.emplace_back(frequency, ticks);
-  }
 };
 
 // A day number of the program's calendar worked out independently of the day count: year Y
@@ -93,8 +80,8 @@ constexpr std::array<std::string_view, 12> kSeasonWords{
     "cold", "cold", " breezy",  "warm breezy", "warm breezy", "hot",
     "hot",  "hot",  "pleasant", "pleasant",    "cold",        "cold"};
 
-std::string_view expectedWeekday(const ProgramState& state) {
-  const std::int64_t days = dayNumber(state.year, state.month, state.day) - dayNumber(1900, 12, 30);
+std::string_view expectedWeekday(const CalendarDate& date) {
+  const std::int64_t days = dayNumber(date.year, date.month, date.day) - dayNumber(1900, 12, 30);
   return kWeekdays.at(static_cast<std::size_t>(days - floorDiv(days, 7) * 7));
 }
 
@@ -110,10 +97,11 @@ std::vector<std::string> splitIntoWords(const std::uint8_t* data, std::size_t si
   return words;
 }
 
-void checkTail(std::string_view tail) {
-  require(tail.size() <= 126, "the command tail is at most 126 characters");
-  require(tail.empty() || tail.front() != ' ', "the command tail starts after the blanks");
-  for (const char c : tail) {
+void checkDateArgument(std::string_view dateArgument) {
+  require(dateArgument.size() <= 126, "the command tail is at most 126 characters");
+  require(dateArgument.empty() || dateArgument.front() != ' ',
+          "the command tail starts after the blanks");
+  for (const char c : dateArgument) {
     require(c != '\r' && c != '\0', "the command tail ends before a CR or NUL");
     require(c < 'a' || c > 'z', "the command tail is upper case");
   }
@@ -155,40 +143,31 @@ void checkFatalReport(const RaisedError& raised) {
   require(report.ends_with("\r\n"), "the fatal report ends with a line end");
 }
 
-// The reader on its own, with the invariants of an accepted date.
-std::optional<RaisedError> readAndCount(std::string_view tail, ProgramState& state,
+// The reader and the day count on their own, with the invariants of an accepted date.
+std::optional<RaisedError> readAndCount(std::string_view dateArgument,
+                                        std::optional<CalendarDate>& date,
                                         std::string_view& weekday) {
-  tolbrix::report::fillTables(state);
-  state.dateArgument = tail;
   Fault fault;
-  tolbrix::report::readDateArgument(state, fault);
+  date = tolbrix::report::readDateArgument(dateArgument, fault);
   if (const auto& raised = fault.raised()) {
     require(isStepError(raised->error), "the reader raises only errors 5, 6 and 13");
+    require(!date, "a run-time error reads no date");
     return raised;
   }
-  if (state.badDate) return std::nullopt;
+  if (!date) return std::nullopt;
 
-  require(tail.size() >= 8 && tail.size() <= 10, "an accepted date has 8 to 10 characters");
-  require(state.month >= 1 && state.month <= 12, "an accepted month lies in 1 to 12");
-  require(state.monthLength[2] == 29.0F, "February has 29 days while the argument is read");
-  require(state.day >= 1 && static_cast<float>(state.day) <= state.lengthOfMonth(state.month),
+  require(dateArgument.size() >= 8 && dateArgument.size() <= 10,
+          "an accepted date has 8 to 10 characters");
+  require(date->month >= 1 && date->month <= 12, "an accepted month lies in 1 to 12");
+  require(date->day >= 1 &&
+              date->day <= tolbrix::report::monthLength.at(static_cast<std::size_t>(date->month)),
           "an accepted day lies in 1 to the month's length");
 
-  tolbrix::report::countDays(state, fault);
-  require(!fault, "no accepted date makes the day count fail");
-  require(state.dayCount >= 0.0F && state.dayCount < 16777216.0F,
-          "the day count lies in 0 to 2^24");
-  require(static_cast<float>(static_cast<std::int32_t>(state.dayCount)) == state.dayCount,
-          "the day count is a whole number");
-
-  const std::int16_t index = tolbrix::report::selectWeekday(state, fault);
-  require(!fault, "selecting the weekday does not fail");
-  require(index >= 0 && index <= 7, "the weekday index lies in 0 to 7");
-  require(state.countsBack ? index >= 1 : index <= 6,
-          "a forward count selects 0 to 6, a backward one 1 to 7");
-  weekday = state.dayName.at(static_cast<std::size_t>(index));
-  require(!weekday.empty(), "the selected day name is not empty");
-  require(weekday == expectedWeekday(state), "the weekday agrees with the calendar");
+  const std::int32_t count = tolbrix::report::countDays(*date, tolbrix::report::LeapRule::own);
+  const std::int16_t index = tolbrix::report::selectWeekday(count);
+  require(index >= 0 && index <= 6, "the weekday lies in 0 to 6");
+  weekday = tolbrix::report::dayName.at(static_cast<std::size_t>(index));
+  require(weekday == expectedWeekday(*date), "the weekday agrees with the calendar");
   return std::nullopt;
 }
 
@@ -200,44 +179,46 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   arguments.reserve(words.size());
   for (const std::string& word : words) arguments.push_back(word.c_str());
 
-  const tolbrix::report::CommandTail commandTail = tolbrix::report::commandTail(arguments);
-  const std::string_view tail = commandTail.text();
-  currentTail = tail;
-  checkTail(tail);
+  const tolbrix::report::CommandTail command = tolbrix::report::commandTail(arguments);
+  const std::string_view dateArgument = command.dateArgument();
+  currentDateArgument = dateArgument;
+  checkDateArgument(dateArgument);
 
-  ProgramState state;
+  std::optional<CalendarDate> date;
   std::string_view weekday;
-  const std::optional<RaisedError> error = readAndCount(tail, state, weekday);
+  const std::optional<RaisedError> error = readAndCount(dateArgument, date, weekday);
   if (error) checkFatalReport(*error);
 
-  // The whole report must tell the same outcome with the same bytes.
-  ProgramState reportState;
+  // The whole report must tell the same outcome, and the answer be rendered as it tells it.
+  const tolbrix::report::DateAnswer answer =
+      tolbrix::report::runDateReport(dateArgument, tolbrix::report::LeapRule::own);
+  using Kind = tolbrix::report::DateAnswer::Kind;
   CapturedText output;
-  CapturedSpeaker speaker;
-  const tolbrix::report::DateAnswer answer = tolbrix::report::runDateReport(
-      reportState, tail, tolbrix::frame::plainForm(), output, speaker);
-  const bool failed = answer.kind == tolbrix::report::DateAnswer::Kind::runTimeError;
+  tolbrix::frame::renderAnswer(answer, output);
   if (error) {
-    require(failed && answer.error.error == error->error && answer.error.site == error->site,
+    require(answer.kind == Kind::runTimeError && answer.error.error == error->error &&
+                answer.error.site == error->site,
             "the report raises the same error at the same address");
-    require(output.bytes == "\r\n", "a run-time error leaves only the empty line");
-    require(speaker.tones.empty(), "a run-time error sounds no tone");
-  } else if (state.badDate) {
-    require(!failed, "a bad date is no run-time error");
-    require(output.bytes == "\r\nIllegal date !.... specify MM/DD/YYYY\r\n\r\n",
-            "a bad date writes the notice");
-    require(speaker.tones.size() == 2 &&
-                speaker.tones[0] == std::pair<std::int16_t, float>{1000, 2} &&
-                speaker.tones[1] == std::pair<std::int16_t, float>{500, 4},
-            "a bad date sounds 1000 Hz for 2 ticks, then 500 Hz for 4");
+    require(answer.tones.empty(), "a run-time error asks for no tone");
+  } else if (!date) {
+    require(answer.kind == Kind::badDate, "a bad date is answered with the notice");
+    require(output.bytes == "Illegal date !.... specify MM/DD/YYYY",
+            "a bad date renders the notice");
+    namespace sites = tolbrix::report::site;
+    require(answer.tones.size() == 2 && answer.tones[0].frequency == 1000 &&
+                answer.tones[0].ticks == 2 && answer.tones[0].site == sites::kHighTone &&
+                answer.tones[1].frequency == 500 && answer.tones[1].ticks == 4 &&
+                answer.tones[1].site == sites::kLowTone,
+            "a bad date asks for 1000 Hz for 2 ticks, then 500 Hz for 4, each at its address");
   } else {
-    require(!failed, "an accepted date reports without a run-time error");
+    require(answer.kind == Kind::sentence && answer.date == *date,
+            "an accepted date is answered with its sentence");
     const std::string sentence =
-        "\r\nA " + std::string(kSeasonWords.at(static_cast<std::size_t>(state.month - 1))) + " " +
-        std::string(weekday) + "\r\n";
-    require(output.bytes == sentence, "an accepted date writes the sentence");
-    require(speaker.tones.empty(), "an accepted date sounds no tone");
+        "A " + std::string(kSeasonWords.at(static_cast<std::size_t>(date->month - 1))) + " " +
+        std::string(weekday);
+    require(output.bytes == sentence, "an accepted date renders the sentence");
+    require(answer.tones.empty(), "an accepted date asks for no tone");
   }
-  currentTail = {};
+  currentDateArgument = {};
   return 0;
 }

@@ -13,12 +13,11 @@
 #include <string_view>
 #include <vector>
 
+#include "frame/answer_text.h"
 #include "frame/line_filter.h"
 #include "frame/output.h"
-#include "frame/plain_form.h"
 #include "report/command_tail.h"
 #include "report/date_report.h"
-#include "report/speaker.h"
 #include "testing/printable.h"
 
 namespace {
@@ -66,31 +65,15 @@ class CLocale final : public tolbrix::frame::NameCharacters {
   bool printable(char32_t /*character*/) override { return false; }
 };
 
-class SilentSpeaker final : public tolbrix::report::Speaker {
- protected:
-  void queueTone(std::int16_t /*frequency*/, float /*ticks*/) override {}
-};
-
 // The single run's answer to `line` as its one argument, its line ends and empty lines taken out.
 std::string singleRunRecord(std::string_view line, tolbrix::report::LeapRule rule) {
-  tolbrix::report::CommandTail tail;
-  tail.append(line);
-  tolbrix::report::ProgramState state;
-  state.leapRule = rule;
-  CapturedOutput output;
-  SilentSpeaker speaker;
-  const tolbrix::report::DateAnswer answer = tolbrix::report::runDateReport(
-      state, tail.text(), tolbrix::frame::plainForm(), output, speaker);
-  if (answer.kind == tolbrix::report::DateAnswer::Kind::runTimeError) {
-    CapturedOutput report;
-    tolbrix::frame::plainForm().render(answer, report);
-    return report.bytes;
-  }
-  std::string record;
-  for (const char c : output.bytes) {
-    if (c != '\r' && c != '\n') record += c;
-  }
-  return record;
+  tolbrix::report::CommandTail command;
+  command.append(line);
+  const tolbrix::report::DateAnswer answer =
+      tolbrix::report::runDateReport(command.dateArgument(), rule);
+  CapturedOutput record;
+  tolbrix::frame::renderAnswer(answer, record);
+  return record.bytes;
 }
 
 }  // namespace
@@ -106,8 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CapturedOutput out;
   CapturedOutput errors;
   CLocale names{};
-  const ExitCode code = tolbrix::frame::runLineFilter(input, {"fuzz", names}, rule,
-                                                      tolbrix::frame::plainForm(), out, errors);
+  const ExitCode code = tolbrix::frame::runLineFilter(input, {"fuzz", names}, rule, out, errors);
   if (code != ExitCode::success || !errors.bytes.empty()) broken("the filter failed", bytes);
 
   std::string_view records = out.bytes;

@@ -4,7 +4,6 @@
 
 #include "frame/complaint.h"
 #include "frame/line_filter.h"
-#include "frame/plain_form.h"
 
 namespace tolbrix::frame {
 namespace {
@@ -81,7 +80,7 @@ ExitCode filter(const Invocation& invocation, RunSystem& system, InputOpener& in
     case OwnOutput::no:
       break;
   }
-  return runLineFilter(*input, file, invocation.rule, plainForm(), system.output, system.errors);
+  return runLineFilter(*input, file, invocation.rule, system.output, system.errors);
 }
 
 // The usage text of --help, around its own line, and the line of --version.

@@ -6,7 +6,7 @@
 #include "frame/conventions.h"
 #include "frame/input.h"
 #include "frame/run_frame.h"
-#include "report/program_state.h"
+#include "report/calendar.h"
 
 namespace tolbrix::frame {
 

@@ -4,11 +4,13 @@
 
 #include <cctype>
 #include <cerrno>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "testing/fake_input.h"
 #include "testing/fake_system.h"
 #include "testing/printable.h"
 
@@ -87,20 +89,12 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{{"--file=a", "b"}, Action::usageError}));
 
 // The options that only write: a standard output that cannot take their text fails the run.
-class NoInputs final : public InputOpener {
- public:
-  ByteInput* open(std::string_view /*name*/, int& error) override {
-    error = ENOENT;
-    return nullptr;
-  }
-};
-
 class OptionWriteErrorTest : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(OptionWriteErrorTest, SaysSoAndExits255) {
   testing::FakeSystem run(false, false);
   run.output.failWith(ENOSPC);
-  NoInputs inputs;
+  testing::FakeInputs inputs(ENOENT);
   const std::vector<const char*> words{GetParam()};
   EXPECT_EQ(runCommandLine(words, run.system, inputs, kUnix), ExitCode::lowerLayerFailure);
   EXPECT_EQ(run.errors.bytes(), "tolbrix: write error: No space left on device\n");
@@ -138,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(Words, HelpWordTest,
 
 TEST(HelpTest, NamesThePlatformsHelpWordAndDocumentation) {
   testing::FakeSystem run(false, false);
-  NoInputs inputs;
+  testing::FakeInputs inputs(ENOENT);
   const std::vector<const char*> words{"--help"};
   EXPECT_EQ(runCommandLine(words, run.system, inputs, kCmd), ExitCode::success);
   const std::string& help = run.output.bytes();
@@ -148,24 +142,6 @@ TEST(HelpTest, NamesThePlatformsHelpWordAndDocumentation) {
 }
 
 // An input that answers one line, and whether it is standard output's file as it is told.
-class OwnOutputInputs final : public InputOpener, public ByteInput {
- public:
-  explicit OwnOutputInputs(OwnOutput answer) : answer_(answer) {}
-  ByteInput* open(std::string_view /*name*/, int& /*error*/) override { return this; }
-  long read(std::span<char> buffer, int& /*error*/) override {
-    const std::string_view line = read_ ? "" : "12/25/1990\n";
-    read_ = true;
-    line.copy(buffer.data(), line.size());
-    return static_cast<long>(line.size());
-  }
-  [[nodiscard]] bool mayWait() const override { return false; }
-  [[nodiscard]] OwnOutput readsOwnOutput() const override { return answer_; }
-
- private:
-  OwnOutput answer_;
-  bool read_ = false;
-};
-
 struct OwnOutputCase {
   const char* name;
   OwnOutput answer;
@@ -181,7 +157,9 @@ class OwnOutputTest : public ::testing::TestWithParam<OwnOutputCase> {};
 // with a notice, never silently.
 TEST_P(OwnOutputTest, RefusesOnlyWhatIsShownAndSaysWhatCannotBeTold) {
   testing::FakeSystem run(false, false);
-  OwnOutputInputs inputs(GetParam().answer);
+  testing::FakeInput input("12/25/1990\n");
+  input.readsOwnOutputAs(GetParam().answer);
+  testing::FakeInputs inputs(input);
   const std::vector<const char*> words{"-f", "F"};
   EXPECT_EQ(runCommandLine(words, run.system, inputs, kUnix), GetParam().code);
   EXPECT_EQ(run.output.bytes(), GetParam().out);
@@ -199,37 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param) { return std::string(param.param.name); });
 
 // A file that opens, and then is the output's own or fails the first read.
-class TroubledInput final : public ByteInput {
- public:
-  explicit TroubledInput(bool ownOutput) : ownOutput_(ownOutput) {}
-  long read(std::span<char> /*buffer*/, int& error) override {
-    error = EIO;
-    return -1;
-  }
-  [[nodiscard]] bool mayWait() const override { return false; }
-  [[nodiscard]] OwnOutput readsOwnOutput() const override {
-    return ownOutput_ ? OwnOutput::yes : OwnOutput::no;
-  }
-
- private:
-  bool ownOutput_;
-};
-
 enum class Trouble { cannotOpen, ownOutput, unreadable };
-
-class TroubledInputs final : public InputOpener {
- public:
-  explicit TroubledInputs(Trouble trouble)
-      : trouble_(trouble), input_(trouble == Trouble::ownOutput) {}
-  ByteInput* open(std::string_view /*name*/, int& error) override {
-    error = ENOENT;
-    return trouble_ == Trouble::cannotOpen ? nullptr : &input_;
-  }
-
- private:
-  Trouble trouble_;
-  TroubledInput input_;
-};
 
 struct NamedFileCase {
   const char* label;
@@ -246,7 +194,16 @@ class NamedFileTest : public ::testing::TestWithParam<NamedFileCase> {};
 TEST_P(NamedFileTest, IsQuotedAsTheUsersSystemShowsNames) {
   testing::FakeSystem run(false, false);
   run.names.setForm(GetParam().form);
-  TroubledInputs inputs(GetParam().trouble);
+  testing::FakeInput input("");
+  input.failAtEnd(EIO);
+  if (GetParam().trouble == Trouble::ownOutput) input.readsOwnOutputAs(OwnOutput::yes);
+  std::optional<testing::FakeInputs> opener;
+  if (GetParam().trouble == Trouble::cannotOpen) {
+    opener.emplace(ENOENT);
+  } else {
+    opener.emplace(input);
+  }
+  testing::FakeInputs& inputs = *opener;
   const std::vector<const char*> words{"-f", GetParam().file};
   EXPECT_EQ(runCommandLine(words, run.system, inputs, kUnix), ExitCode::unusable);
   EXPECT_EQ(run.errors.bytes(), GetParam().err);
@@ -276,7 +233,7 @@ class UnnamedFileTest : public ::testing::TestWithParam<std::vector<const char*>
 // a file may pay for that, never a date.
 TEST_P(UnnamedFileTest, NeverAsksHowNamesAreShown) {
   testing::FakeSystem run(false, false);
-  NoInputs inputs;
+  testing::FakeInputs inputs(ENOENT);
   runCommandLine(GetParam(), run.system, inputs, kUnix);
   EXPECT_EQ(run.names.asked(), 0);
 }

@@ -6,7 +6,7 @@
 namespace tolbrix::frame {
 namespace {
 
-void printHex(report::TextSink& output, std::uint16_t value) {
+void printHex(TextSink& output, std::uint16_t value) {
   constexpr std::string_view kDigits = "0123456789ABCDEF";
   std::array<char, 4> digits{};
   for (std::size_t i = 0; i < digits.size(); ++i) {
@@ -17,7 +17,7 @@ void printHex(report::TextSink& output, std::uint16_t value) {
 
 }  // namespace
 
-void writeReportLine(report::TextSink& output, MessageNumber number, report::CallSite site) {
+void writeReportLine(TextSink& output, MessageNumber number, report::CallSite site) {
   output.printText(messageText(number));
   if (!carriesModulePart(number)) return;
   output.printText(messageText(MessageNumber::in));
@@ -29,7 +29,7 @@ void writeReportLine(report::TextSink& output, MessageNumber number, report::Cal
   printHex(output, site.offset);
 }
 
-void writeFatalReport(report::TextSink& output, MessageNumber number, report::CallSite site) {
+void writeFatalReport(TextSink& output, MessageNumber number, report::CallSite site) {
   output.printLine("");
   writeReportLine(output, number, site);
   if (!isStartUpFailure(number)) output.printLine("");

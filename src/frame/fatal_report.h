@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "frame/message_catalogue.h"
+#include "frame/output.h"
 #include "report/fault.h"
-#include "report/text_sink.h"
 
 namespace tolbrix::frame {
 
@@ -15,7 +15,7 @@ inline constexpr std::string_view moduleName = "TOLBRIX ";
 
 // The message, and for a run-time error or a fatal condition " in module ", `moduleName` and
 // " at address SSSS:OOOO": "Overflow in module TOLBRIX  at address 0001:002A". No line ends.
-void writeReportLine(report::TextSink& output, MessageNumber number, report::CallSite site);
+void writeReportLine(TextSink& output, MessageNumber number, report::CallSite site);
 
 // The longest line writeReportLine writes: the frame's own texts, from the prompt to
 // " at address ", are never a report's message, and a start-up failure shows its text alone.
@@ -38,6 +38,6 @@ constexpr std::size_t longestReportLine() {
 
 // The fatal report of a run: a line end, the report line, and a line end unless it is a start-up
 // failure.
-void writeFatalReport(report::TextSink& output, MessageNumber number, report::CallSite site);
+void writeFatalReport(TextSink& output, MessageNumber number, report::CallSite site);
 
 }  // namespace tolbrix::frame

@@ -8,6 +8,7 @@
 #include "frame/complaint.h"
 #include "report/command_tail.h"
 #include "report/date_report.h"
+#include "report/day_count.h"
 #include "report/plain_date.h"
 
 namespace tolbrix::frame {
@@ -19,20 +20,15 @@ constexpr std::size_t kEntry = sizeof(AnswerTable::Entry);
 
 // The answers to a block of input, gathered in `buffer` and handed to the output in one piece.
 // An entry of the table is copied whole, past its own end, so the buffer keeps room for one; an
-// answer never is cut: what does not fit goes to the output as it comes.
-class BlockAnswers final : public report::TextSink {
+// answer never is cut.
+class BlockAnswers final : public TextSink {
  public:
   BlockAnswers(std::span<char> buffer, Output& out)
       : first_(buffer.data()), end_(first_ + buffer.size()), at_(first_), out_(out) {}
 
+  // A piece of one answer, which is far shorter than the buffer.
   void printText(std::string_view text) override {
-    if (text.size() > static_cast<std::size_t>(end_ - at_)) {
-      handOver();
-      if (text.size() > static_cast<std::size_t>(end_ - at_)) {
-        out_.printText(text);
-        return;
-      }
-    }
+    if (text.size() > static_cast<std::size_t>(end_ - at_)) handOver();
     std::memcpy(at_, text.data(), text.size());
     at_ += text.size();
   }
@@ -68,18 +64,14 @@ class BlockAnswers final : public report::TextSink {
 
 class LineAnswerer {
  public:
-  LineAnswerer(report::LeapRule rule, const report::AnswerForm& form, const AnswerTable& table,
-               BlockAnswers& answers)
-      : form_(form), table_(table), answers_(answers) {
-    report::fillTables(state_);
-    state_.leapRule = rule;
-  }
+  LineAnswerer(report::LeapRule rule, const AnswerTable& table, BlockAnswers& answers)
+      : rule_(rule), table_(table), answers_(answers) {}
 
   void answerBlock(std::string_view block) {
     const char* at = block.data();
     const char* const end = at + block.size();
     while (at != end) {
-      if (!started_ && table_.filled()) {
+      if (!started_) {
         at = answerPlainLines(at, end);
         if (at == end) break;
       }
@@ -89,19 +81,17 @@ class LineAnswerer {
 
   // The line has ended: by a line feed, or at the end of the input.
   void answer(bool byLineFeed) {
-    report::fillMonthLengths(state_);
-    state_.dateArgument = tail_.text();
-    const report::DateAnswer answer = report::answerDate(state_);
+    const report::DateAnswer answer = report::runDateReport(commandTail_.dateArgument(), rule_);
     const bool crlf = byLineFeed && endsInReturn_;
-    if (table_.filled() && answer.kind == report::DateAnswer::Kind::sentence) {
+    if (answer.kind == report::DateAnswer::Kind::sentence) {
       answers_.put(table_.sentence(answer.date.month, answer.weekday, crlf));
-    } else if (table_.filled() && answer.kind == report::DateAnswer::Kind::badDate) {
+    } else if (answer.kind == report::DateAnswer::Kind::badDate) {
       answers_.put(table_.notice(crlf));
     } else {
-      form_.render(answer, answers_);
-      answers_.printText(crlf ? report::TextSink::kLineEnd : "\n");
+      renderAnswer(answer, answers_);
+      answers_.printText(crlf ? TextSink::kLineEnd : "\n");
     }
-    tail_.clear();
+    commandTail_.clear();
     started_ = false;
     endsInReturn_ = false;
   }
@@ -110,7 +100,8 @@ class LineAnswerer {
 
  private:
   // The one pass: every line from `at` on that is a plain date and then LF or CR LF is answered
-  // from the table, until one is not or the block ends. Returns where that line starts.
+  // from the table, as the date report would answer it, until one is not or the block ends.
+  // Returns where that line starts.
   const char* answerPlainLines(const char* at, const char* end) {
     char* out = answers_.cursor();
     for (;;) {
@@ -123,7 +114,8 @@ class LineAnswerer {
       if (next == rest.size() || rest[next] != '\n') break;
       const AnswerTable::Entry& entry =
           report::isAcceptedDate(date)
-              ? table_.sentence(date.month, report::weekdayOf(date, state_.leapRule), crlf)
+              ? table_.sentence(date.month, report::selectWeekday(report::countDays(date, rule_)),
+                                crlf)
               : table_.notice(crlf);
       out = answers_.roomForEntry(out);
       std::memcpy(out, &entry, kEntry);
@@ -137,7 +129,7 @@ class LineAnswerer {
   // Takes what `block` holds of the current line, and answers the line if it ends there; a line
   // may come in many blocks. Returns how much of the block was used.
   std::size_t take(std::string_view block) {
-    const std::size_t length = tail_.appendLine(block);
+    const std::size_t length = commandTail_.appendLine(block);
     if (length != 0) {
       started_ = true;
       endsInReturn_ = block[length - 1] == '\r';
@@ -147,11 +139,10 @@ class LineAnswerer {
     return length + 1;
   }
 
-  const report::AnswerForm& form_;
+  report::LeapRule rule_;
   const AnswerTable& table_;
   BlockAnswers& answers_;
-  report::ProgramState state_;
-  report::CommandTail tail_;
+  report::CommandTail commandTail_;
   bool started_ = false;
   bool endsInReturn_ = false;
 };
@@ -166,15 +157,15 @@ ExitCode unreadable(const NamedFile& file, int error, Output& out, Output& error
 
 }  // namespace
 
-ExitCode runLineFilter(ByteInput& input, const NamedFile& file, report::LeapRule rule,
-                       const report::AnswerForm& form, Output& out, Output& errors) {
+ExitCode runLineFilter(ByteInput& input, const NamedFile& file, report::LeapRule rule, Output& out,
+                       Output& errors) {
   // Static, not on the stack, which may be small: their pages are touched only as they are used.
   static std::array<char, kBlock> block;
   static std::array<char, kBlock + kEntry> answerBuffer;
   static AnswerTable table;
-  table.fill(form);
+  table.fill();
   BlockAnswers answers(answerBuffer, out);
-  LineAnswerer lines(rule, form, table, answers);
+  LineAnswerer lines(rule, table, answers);
   for (;;) {
     // A coprocess or a user at a terminal gets each answer before the next line is waited for.
     if (input.mayWait()) out.flush();

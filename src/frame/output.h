@@ -1,12 +1,30 @@
 #pragma once
 
-#include "report/text_sink.h"
+#include <string_view>
 
 namespace tolbrix::frame {
 
-// A standard stream as the frame needs it: the report's text, handed over when the run is about
+// Where text goes: single-byte text, and a line end is CR LF everywhere.
+class TextSink {
+ public:
+  TextSink() = default;
+  TextSink(const TextSink&) = delete;
+  TextSink& operator=(const TextSink&) = delete;
+  virtual ~TextSink() = default;
+
+  virtual void printText(std::string_view text) = 0;
+
+  void printLine(std::string_view text) {
+    printText(text);
+    printText(kLineEnd);
+  }
+
+  static constexpr std::string_view kLineEnd = "\r\n";
+};
+
+// A standard stream as the frame needs it: the program's text, handed over when the run is about
 // to wait, and closed at the end so that a failed write is never taken for success.
-class Output : public report::TextSink {
+class Output : public TextSink {
  public:
   // Hands over whatever is held back, so that it shows before the run waits.
   virtual void flush() = 0;

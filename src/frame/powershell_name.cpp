@@ -91,7 +91,7 @@ Quoting quotingOf(std::string_view name, NameCharacters& characters) {
   return quoting;
 }
 
-void writeHex(report::TextSink& out, char32_t unit) {
+void writeHex(TextSink& out, char32_t unit) {
   constexpr std::string_view kDigits = "0123456789ABCDEF";
   std::array<char, 4> digits{};
   std::size_t count = 0;
@@ -101,21 +101,21 @@ void writeHex(report::TextSink& out, char32_t unit) {
   out.printText(std::string_view(digits.data(), count));
 }
 
-void writeUnitEscape(report::TextSink& out, char32_t unit) {
+void writeUnitEscape(TextSink& out, char32_t unit) {
   out.printText("$([char]0x");
   writeHex(out, unit);
   out.printText(")");
 }
 
 // A [char] holds one UTF-16 unit: beyond the first plane, a character takes two.
-void writeCharacterEscape(report::TextSink& out, char32_t code) {
+void writeCharacterEscape(TextSink& out, char32_t code) {
   const Utf16Units utf16 = utf16Units(code);
   for (std::size_t i = 0; i < utf16.count; ++i) writeUnitEscape(out, utf16.units[i]);
 }
 
 // PowerShell's own escapes where it has one; [char] works in every PowerShell, `e and `u{} only
 // in the newer ones.
-void writeEscape(report::TextSink& out, char32_t code) {
+void writeEscape(TextSink& out, char32_t code) {
   constexpr std::string_view kControls = "\a\b\t\n\v\f\r";
   constexpr std::string_view kLetters = "abtnvfr";
   if (code == 0) {
@@ -133,7 +133,7 @@ void writeEscape(report::TextSink& out, char32_t code) {
   writeCharacterEscape(out, code);
 }
 
-void writeSingleQuoted(report::TextSink& out, std::string_view name, NameCharacters& characters) {
+void writeSingleQuoted(TextSink& out, std::string_view name, NameCharacters& characters) {
   out.printText("'");
   std::size_t plainFrom = 0;
   for (std::size_t i = 0; i < name.size();) {
@@ -149,7 +149,7 @@ void writeSingleQuoted(report::TextSink& out, std::string_view name, NameCharact
   out.printText("'");
 }
 
-void writeDoubleQuoted(report::TextSink& out, std::string_view name, NameCharacters& characters) {
+void writeDoubleQuoted(TextSink& out, std::string_view name, NameCharacters& characters) {
   out.printText("\"");
   std::size_t plainFrom = 0;
   for (std::size_t i = 0; i < name.size();) {
@@ -173,7 +173,7 @@ void writeDoubleQuoted(report::TextSink& out, std::string_view name, NameCharact
 
 }  // namespace
 
-void writePowerShellName(report::TextSink& out, std::string_view name, NameCharacters& characters) {
+void writePowerShellName(TextSink& out, std::string_view name, NameCharacters& characters) {
   switch (quotingOf(name, characters)) {
     case Quoting::bare:
       out.printText(name);

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "frame/name_characters.h"
-#include "report/text_sink.h"
+#include "frame/output.h"
 
 namespace tolbrix::frame {
 
@@ -14,6 +14,6 @@ namespace tolbrix::frame {
 // quotes when a character would not show (`n, `t, $([char]0x1B) ..., with ` before ` $ and "),
 // so that the line stays one line and reads back as the very UTF-16 of the name. Allocates
 // nothing.
-void writePowerShellName(report::TextSink& out, std::string_view name, NameCharacters& characters);
+void writePowerShellName(TextSink& out, std::string_view name, NameCharacters& characters);
 
 }  // namespace tolbrix::frame

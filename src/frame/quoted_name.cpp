@@ -143,7 +143,7 @@ bool endsEscaped(std::string_view name, const ShellPieces& pieces) {
 }
 
 // The text after the backslash in $'...': a letter where C has one, else three octal digits.
-void writeEscape(report::TextSink& out, unsigned char byte) {
+void writeEscape(TextSink& out, unsigned char byte) {
   char letter = 0;
   switch (byte) {
     case '\0':
@@ -184,7 +184,7 @@ void writeEscape(report::TextSink& out, unsigned char byte) {
   out.printText(std::string_view(text.data(), text.size()));
 }
 
-void writeSingleQuoted(report::TextSink& out, std::string_view name, const ShellPieces& pieces) {
+void writeSingleQuoted(TextSink& out, std::string_view name, const ShellPieces& pieces) {
   // coreutils writes a name with a single quote in two passes and lets the first pass's open
   // $'...' leak into the second when the name ends in an escaped byte. Where that only adds a
   // '' before a first plain character, messages read exactly as theirs; where it would drop the
@@ -228,7 +228,7 @@ void writeSingleQuoted(report::TextSink& out, std::string_view name, const Shell
 
 }  // namespace
 
-void writeShellQuotedName(report::TextSink& out, std::string_view name, NameCharacters* utf8) {
+void writeShellQuotedName(TextSink& out, std::string_view name, NameCharacters* utf8) {
   const ShellPieces pieces(name, utf8);
   if (!needsQuotes(name, pieces)) {
     out.printText(name);
@@ -241,7 +241,7 @@ void writeShellQuotedName(report::TextSink& out, std::string_view name, NameChar
   }
 }
 
-void writeQuotedName(report::TextSink& out, std::string_view name, NameCharacters& characters) {
+void writeQuotedName(TextSink& out, std::string_view name, NameCharacters& characters) {
   switch (characters.form()) {
     case NameCharacters::Form::shellBytes:
       writeShellQuotedName(out, name, nullptr);

@@ -1,23 +1,30 @@
 #include "frame/run_frame.h"
 
+#include "frame/answer_text.h"
 #include "frame/complaint.h"
 #include "frame/fatal_report.h"
-#include "frame/plain_form.h"
 #include "report/command_tail.h"
 #include "report/date_report.h"
 
 namespace tolbrix::frame {
 
 ExitCode RunFrame::startRun(std::span<const char* const> words, report::LeapRule rule) {
-  // The text store and the tone queue are fixed in size, so the start has nothing to reserve.
-  const report::CommandTail textStore = report::commandTail(words);
-  report::ProgramState state;
-  state.leapRule = rule;
-  const report::DateAnswer answer =
-      report::runDateReport(state, textStore.text(), plainForm(), system_.output, system_.speaker);
+  // The command tail and the tone queue are fixed in size, so the start has nothing to reserve.
+  const report::CommandTail command = report::commandTail(words);
+  Output& output = system_.output;
+  output.printLine("");
+  const report::DateAnswer answer = report::runDateReport(command.dateArgument(), rule);
   if (answer.kind == report::DateAnswer::Kind::runTimeError) {
     return raiseFatalError(answer.error.error, answer.error.site);
   }
+  report::Fault fault;
+  for (const report::Tone& tone : answer.tones) {
+    system_.speaker.soundTone(tone.frequency, tone.ticks, tone.site, fault);
+  }
+  if (fault) return raiseFatalError(fault.raised()->error, fault.raised()->site);
+  renderAnswer(answer, output);
+  output.printLine("");
+  if (answer.kind == report::DateAnswer::Kind::badDate) output.printLine("");
   return endRun();
 }
 

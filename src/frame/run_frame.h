@@ -6,11 +6,11 @@
 #include "frame/message_catalogue.h"
 #include "frame/name_characters.h"
 #include "frame/output.h"
+#include "frame/speaker.h"
 #include "frame/terminal.h"
 #include "frame/tone_session.h"
+#include "report/calendar.h"
 #include "report/fault.h"
-#include "report/program_state.h"
-#include "report/speaker.h"
 
 namespace tolbrix::frame {
 
@@ -18,7 +18,7 @@ namespace tolbrix::frame {
 struct RunSystem {
   Output& output;  // standard output: everything the program writes
   Output& errors;  // standard error: the notices about the run itself (write, usage, file)
-  report::Speaker& speaker;
+  Speaker& speaker;
   ToneSession& tones;
   Terminal& terminal;
   NameCharacters& names;  // asked only by a message that names a file

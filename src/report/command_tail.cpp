@@ -141,12 +141,12 @@ void CommandTail::clear() {
 }
 
 CommandTail commandTail(std::span<const char* const> words) {
-  CommandTail tail;
+  CommandTail built;
   for (std::size_t i = 0; i < words.size(); ++i) {
-    if (i != 0) tail.append(" ");
-    tail.append(wordOf(words[i]));
+    if (i != 0) built.append(" ");
+    built.append(wordOf(words[i]));
   }
-  return tail;
+  return built;
 }
 
 }  // namespace tolbrix::report

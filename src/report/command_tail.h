@@ -7,7 +7,7 @@
 
 namespace tolbrix::report {
 
-// As much of a command line as the program keeps: the text store's size.
+// As much of a command line as the program keeps.
 inline constexpr std::size_t kMaxTailLength = 126;
 
 // The command tail, built from pieces as they come: the words of a command line, or the bytes of
@@ -23,7 +23,8 @@ class CommandTail {
   std::size_t appendLine(std::string_view piece);
   void clear();
 
-  [[nodiscard]] std::string_view text() const { return {chars_.data(), size_}; }
+  // The text the date report reads.
+  [[nodiscard]] std::string_view dateArgument() const { return {chars_.data(), size_}; }
 
  private:
   template <bool kLine>

@@ -13,7 +13,7 @@ namespace {
 
 struct TailCase {
   std::vector<const char*> words;
-  std::string tail;
+  std::string dateArgument;
   friend void PrintTo(const TailCase& c, std::ostream* os) {
     *os << "words";
     for (const char* word : c.words) *os << " " << testing::quoted(word);
@@ -23,7 +23,7 @@ struct TailCase {
 class CommandTailTest : public ::testing::TestWithParam<TailCase> {};
 
 TEST_P(CommandTailTest, JoinsTheWordsAsOneCommandLine) {
-  EXPECT_EQ(commandTail(GetParam().words).text(), GetParam().tail);
+  EXPECT_EQ(commandTail(GetParam().words).dateArgument(), GetParam().dateArgument);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tails, CommandTailTest,
@@ -43,17 +43,17 @@ INSTANTIATE_TEST_SUITE_P(Tails, CommandTailTest,
 TEST(CommandTailTest, HoldsAtMost126CharactersAfterTheLeadingBlanks) {
   const std::string word = std::string(500, ' ') + std::string(300, '7');
   const std::vector<const char*> words{word.c_str()};
-  EXPECT_EQ(commandTail(words).text(), std::string(kMaxTailLength, '7'));
+  EXPECT_EQ(commandTail(words).dateArgument(), std::string(kMaxTailLength, '7'));
 }
 
 // A line read in blocks arrives in pieces that may split anywhere.
 TEST(CommandTailTest, ThePiecesOfOneTextGiveWhatTheWholeGives) {
   const std::string line = "   1e1/5/1990 \tX\ry";
   for (std::size_t cut = 0; cut <= line.size(); ++cut) {
-    CommandTail tail;
-    tail.append(std::string_view(line).substr(0, cut));
-    tail.append(std::string_view(line).substr(cut));
-    EXPECT_EQ(tail.text(), "1E1/5/1990 \tX") << "cut at " << cut;
+    CommandTail command;
+    command.append(std::string_view(line).substr(0, cut));
+    command.append(std::string_view(line).substr(cut));
+    EXPECT_EQ(command.dateArgument(), "1E1/5/1990 \tX") << "cut at " << cut;
   }
 }
 
@@ -73,16 +73,16 @@ TEST(CommandTailTest, ALineReadWholeGivesWhatItsBytesOneByOneGive) {
     std::size_t length = 0;
     while (length < piece.size() && byBytes.appendLine(piece.substr(length, 1)) == 1) ++length;
     ASSERT_EQ(wholeLength, length) << testing::quoted(text);
-    ASSERT_EQ(whole.text(), byBytes.text()) << testing::quoted(text);
+    ASSERT_EQ(whole.dateArgument(), byBytes.dateArgument()) << testing::quoted(text);
   }
 }
 
 TEST(CommandTailTest, ClearStartsANewText) {
-  CommandTail tail;
-  tail.append("12/25\r/1990");
-  tail.clear();
-  tail.append("  1/5/90");
-  EXPECT_EQ(tail.text(), "1/5/90");
+  CommandTail command;
+  command.append("12/25\r/1990");
+  command.clear();
+  command.append("  1/5/90");
+  EXPECT_EQ(command.dateArgument(), "1/5/90");
 }
 
 }  // namespace

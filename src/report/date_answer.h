@@ -3,8 +3,10 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <string_view>
 
+#include "report/calendar.h"
 #include "report/fault.h"
 
 namespace tolbrix::report {
@@ -50,17 +52,16 @@ constexpr std::array<SeasonText, 13> seasonTextOfMonths() {
 
 inline constexpr std::array<SeasonText, 13> kSeasonText = seasonTextOfMonths();
 
-// Entries 0 and 7 are both Sunday: a forward count selects 0 to 6, a backward one 1 to 7.
-inline constexpr std::array<std::string_view, 8> kDayNames{
-    "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
+inline constexpr std::array<std::string_view, 7> dayName{
+    "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 
 inline constexpr std::string_view kBadDateNotice = "Illegal date !.... specify MM/DD/YYYY";
 
-// A date as it was read: the numbers of the argument's three fields.
-struct CalendarDate {
-  std::int16_t month = 0;
-  std::int16_t day = 0;
-  std::int16_t year = 0;
+// A tone the answer asks for, and the call the fatal report names should the speaker refuse it.
+struct Tone {
+  std::int16_t frequency = 0;
+  float ticks = 0;  // of the system clock, 18.2 a second
+  CallSite site;
 };
 
 // What a date argument comes to: the sentence, the bad-date notice, or a run-time error with the
@@ -68,15 +69,16 @@ struct CalendarDate {
 struct DateAnswer {
   enum class Kind { sentence, badDate, runTimeError };
   Kind kind = Kind::badDate;
-  CalendarDate date{};       // sentence: as read
-  std::int16_t weekday = 0;  // sentence: 0 for Sunday to 6 for Saturday
-  RaisedError error{};       // runTimeError
+  CalendarDate date{};          // sentence: as read
+  std::int16_t weekday = 0;     // sentence: 0 for Sunday to 6 for Saturday
+  RaisedError error{};          // runTimeError
+  std::span<const Tone> tones;  // to sound, in order, before the answer is written
 
   [[nodiscard]] constexpr std::string_view season() const {
     return kSeasonText[static_cast<std::size_t>(date.month)].text();
   }
   [[nodiscard]] constexpr std::string_view weekdayName() const {
-    return kDayNames[static_cast<std::size_t>(weekday)];
+    return dayName[static_cast<std::size_t>(weekday)];
   }
 };
 

@@ -22,55 +22,44 @@ std::int16_t readField(std::string_view field, CallSite site, Fault& fault) {
   return toWhole(numericValue(field, site, fault), site, fault);
 }
 
-// The rules' checks, in their order, on numbers already read.
-void checkPlainDate(ProgramState& state, const CalendarDate& date) {
-  state.month = date.month;
-  if (state.month < 1 || state.month > 12) return;
-  state.day = date.day;
-  if (state.day < 1 || static_cast<float>(state.day) > state.lengthOfMonth(state.month)) return;
-  state.year = date.year;
-  state.badDate = false;
-}
-
 }  // namespace
 
-void readDateArgument(ProgramState& state, Fault& fault) {
-  const std::string_view text = state.dateArgument;
+std::optional<CalendarDate> readDateArgument(std::string_view dateArgument, Fault& fault) {
   // Nearly every date is plain: it needs none of the general reading.
-  if (CalendarDate plain; isPlainDate(text, plain)) {
-    state.badDate = true;
-    checkPlainDate(state, plain);
-    return;
+  if (CalendarDate plain; isPlainDate(dateArgument, plain)) {
+    if (!isAcceptedDate(plain)) return std::nullopt;
+    return plain;
   }
-  readDateArgumentByTheRules(state, fault);
+  return readDateArgumentByTheRules(dateArgument, fault);
 }
 
-void readDateArgumentByTheRules(ProgramState& state, Fault& fault) {
-  const std::string_view text = state.dateArgument;
-  state.badDate = true;
+std::optional<CalendarDate> readDateArgumentByTheRules(std::string_view dateArgument,
+                                                       Fault& fault) {
+  const std::string_view text = dateArgument;
   const auto n = static_cast<std::int16_t>(text.size());
-  if (n < 8 || n > 10) return;
+  if (n < 8 || n > 10) return std::nullopt;
 
-  state.month = readField(text, site::kMonth, fault);
-  if (fault || state.month < 1 || state.month > 12) return;
+  CalendarDate date;
+  date.month = readField(text, site::kMonth, fault);
+  if (fault || date.month < 1 || date.month > 12) return std::nullopt;
 
   const std::int16_t p = separatorSum(1, text, fault);
-  if (p == 0) return;
+  if (p == 0) return std::nullopt;
 
   const auto dayStart = static_cast<std::int16_t>(p + 1);
-  state.day = readField(midText(text, dayStart, 2, site::kDay, fault), site::kDay, fault);
-  if (fault || state.day < 1) return;
-  if (static_cast<float>(state.day) > state.lengthOfMonth(state.month)) return;
+  date.day = readField(midText(text, dayStart, 2, site::kDay, fault), site::kDay, fault);
+  if (fault || date.day < 1) return std::nullopt;
+  if (date.day > monthLength[static_cast<std::size_t>(date.month)]) return std::nullopt;
 
   const std::int16_t q = separatorSum(dayStart, text, fault);
-  if (q == 0) return;
+  if (q == 0) return std::nullopt;
 
   const auto yearLength = static_cast<std::int16_t>(n - q);
   const std::string_view yearField = rightText(text, yearLength, site::kYearField, fault);
-  if (fault) return;
-  state.year = readField(yearField, site::kYear, fault);
-  if (fault) return;
-  state.badDate = false;
+  if (fault) return std::nullopt;
+  date.year = readField(yearField, site::kYear, fault);
+  if (fault) return std::nullopt;
+  return date;
 }
 
 }  // namespace tolbrix::report

@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 
-#include "report/date_report.h"
 #include "report/fault.h"
 #include "testing/printable.h"
 
@@ -43,22 +42,19 @@ class DateReaderTest : public ::testing::TestWithParam<ReaderCase> {};
 
 TEST_P(DateReaderTest, ReadsAsWritten) {
   const ReaderCase& c = GetParam();
-  ProgramState state;
-  fillTables(state);
-  state.dateArgument = c.argument;
   Fault fault;
-  readDateArgument(state, fault);
+  const std::optional<CalendarDate> date = readDateArgument(c.argument, fault);
   if (c.error) {
     ASSERT_TRUE(fault) << "expected run-time error " << static_cast<int>(*c.error);
     EXPECT_EQ(fault.raised()->error, *c.error);
     return;
   }
   ASSERT_FALSE(fault) << static_cast<int>(fault.raised()->error);
-  ASSERT_EQ(state.badDate, !c.accepted.has_value());
+  ASSERT_EQ(date.has_value(), c.accepted.has_value());
   if (c.accepted) {
-    EXPECT_EQ(state.month, c.accepted->month);
-    EXPECT_EQ(state.day, c.accepted->day);
-    EXPECT_EQ(state.year, c.accepted->year);
+    EXPECT_EQ(date->month, c.accepted->month);
+    EXPECT_EQ(date->day, c.accepted->day);
+    EXPECT_EQ(date->year, c.accepted->year);
   }
 }
 
@@ -104,54 +100,17 @@ INSTANTIATE_TEST_SUITE_P(
                       // A "/" and a "-" after the day push the year's start past the end.
                       fails("1/-0012/-9", illegalFunctionCall)));
 
-// Fields keep what was stored before the failing test; the year only once the date is accepted.
-TEST(DateReaderTest, StoresEachFieldBeforeTestingIt) {
-  ProgramState state;
-  fillTables(state);
-  state.year = 77;
-  state.dateArgument = "13/01/1990";
-  Fault fault;
-  readDateArgument(state, fault);
-  EXPECT_EQ(state.month, 13);
-
-  state.dateArgument = "12/32/1990";
-  readDateArgument(state, fault);
-  EXPECT_EQ(state.month, 12);
-  EXPECT_EQ(state.day, 32);
-  EXPECT_EQ(state.year, 77);
-  EXPECT_TRUE(state.badDate);
-}
-
-// The day is checked against the table as it stands, whatever the year.
-TEST(DateReaderTest, ChecksTheDayAgainstTheTableAsItStands) {
-  ProgramState state;
-  fillTables(state);
-  state.monthLength[2] = 28;
-  state.dateArgument = "02/29/1999";
-  Fault fault;
-  readDateArgument(state, fault);
-  EXPECT_TRUE(state.badDate);
-}
-
 struct Outcome {
-  bool badDate;
-  std::int16_t month;
-  std::int16_t day;
-  std::int16_t year;
-  bool fault;
+  std::optional<CalendarDate> date;
+  bool fault = false;
   friend bool operator==(const Outcome&, const Outcome&) = default;
 };
 
-Outcome outcomeOf(const std::string& text, void (*read)(ProgramState&, Fault&)) {
-  ProgramState state;
-  fillTables(state);
-  state.month = -7;  // what was there before shows whether a field was stored
-  state.day = -7;
-  state.year = -7;
-  state.dateArgument = text;
+Outcome outcomeOf(const std::string& text,
+                  std::optional<CalendarDate> (*read)(std::string_view, Fault&)) {
   Fault fault;
-  read(state, fault);
-  return {state.badDate, state.month, state.day, state.year, static_cast<bool>(fault)};
+  const std::optional<CalendarDate> date = read(text, fault);
+  return {date, static_cast<bool>(fault)};
 }
 
 // The shortcut for plain dates gives what the rules give, field by field, for every month and

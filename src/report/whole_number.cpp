@@ -5,7 +5,7 @@
 namespace tolbrix::report {
 namespace {
 
-// Far beyond both ranges, and still exact as a 64-bit whole number.
+// Far beyond the range, and still exact as a 64-bit whole number.
 constexpr double kFar = 0x1p40;
 
 // Nearest whole number, halves to even, whatever the rounding mode; |value| < kFar.
@@ -36,10 +36,6 @@ Whole roundToWhole(double value, CallSite site, Fault& fault) {
 
 std::int16_t toWhole(double value, CallSite site, Fault& fault) {
   return roundToWhole<std::int16_t>(value, site, fault);
-}
-
-std::int32_t toLongWhole(double value, CallSite site, Fault& fault) {
-  return roundToWhole<std::int32_t>(value, site, fault);
 }
 
 }  // namespace tolbrix::report

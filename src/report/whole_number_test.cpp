@@ -12,22 +12,13 @@
 namespace tolbrix::report {
 namespace {
 
-enum class Width { whole, longWhole };
-
 struct WholeCase {
-  Width width;
   double value;
   std::optional<std::int32_t> whole;  // nullopt: "Overflow"
 };
 
 void PrintTo(const WholeCase& c, std::ostream* os) {
-  *os << (c.width == Width::whole ? "toWhole " : "toLongWhole ") << std::setprecision(17)
-      << c.value;
-}
-
-std::int32_t convert(Width width, double value, Fault& fault) {
-  return width == Width::whole ? toWhole(value, CallSite{}, fault)
-                               : toLongWhole(value, CallSite{}, fault);
+  *os << "toWhole " << std::setprecision(17) << c.value;
 }
 
 class WholeNumberTest : public ::testing::TestWithParam<WholeCase> {};
@@ -35,7 +26,7 @@ class WholeNumberTest : public ::testing::TestWithParam<WholeCase> {};
 TEST_P(WholeNumberTest, RoundsHalfToEvenThenTestsTheRange) {
   const WholeCase& c = GetParam();
   Fault fault;
-  const std::int32_t whole = convert(c.width, c.value, fault);
+  const std::int32_t whole = toWhole(c.value, CallSite{}, fault);
   ASSERT_EQ(static_cast<bool>(fault), !c.whole.has_value());
   if (c.whole) {
     EXPECT_EQ(whole, *c.whole);
@@ -48,22 +39,13 @@ constexpr auto kInfinity = std::numeric_limits<double>::infinity();
 
 INSTANTIATE_TEST_SUITE_P(
     Boundaries, WholeNumberTest,
-    ::testing::Values(
-        WholeCase{Width::whole, 0.5, 0}, WholeCase{Width::whole, 1.5, 2},
-        WholeCase{Width::whole, 2.5, 2}, WholeCase{Width::whole, -2.5, -2},
-        WholeCase{Width::whole, -0.5, 0}, WholeCase{Width::whole, 0.49999999999999994, 0},
-        WholeCase{Width::whole, 2.5000000000000004, 3}, WholeCase{Width::whole, 32767.4, 32767},
-        WholeCase{Width::whole, 32767.5, std::nullopt}, WholeCase{Width::whole, -32768.5, -32768},
-        WholeCase{Width::whole, -32768.50000001, std::nullopt},
-        WholeCase{Width::whole, 1e300, std::nullopt}, WholeCase{Width::whole, -1e300, std::nullopt},
-        WholeCase{Width::whole, kInfinity, std::nullopt},
-        WholeCase{Width::whole, std::numeric_limits<double>::quiet_NaN(), std::nullopt},
-        WholeCase{Width::longWhole, 2147483647.4, 2147483647},
-        WholeCase{Width::longWhole, 2147483647.5, std::nullopt},
-        WholeCase{Width::longWhole, -2147483648.5, -2147483648},
-        WholeCase{Width::longWhole, -2147483649.0, std::nullopt},
-        WholeCase{Width::longWhole, 12662504.0, 12662504}, WholeCase{Width::longWhole, 3.5, 4},
-        WholeCase{Width::longWhole, -kInfinity, std::nullopt}));
+    ::testing::Values(WholeCase{0.5, 0}, WholeCase{1.5, 2}, WholeCase{2.5, 2}, WholeCase{-2.5, -2},
+                      WholeCase{-0.5, 0}, WholeCase{0.49999999999999994, 0},
+                      WholeCase{2.5000000000000004, 3}, WholeCase{32767.4, 32767},
+                      WholeCase{32767.5, std::nullopt}, WholeCase{-32768.5, -32768},
+                      WholeCase{-32768.50000001, std::nullopt}, WholeCase{1e300, std::nullopt},
+                      WholeCase{-1e300, std::nullopt}, WholeCase{kInfinity, std::nullopt},
+                      WholeCase{std::numeric_limits<double>::quiet_NaN(), std::nullopt}));
 
 // The caller's rounding mode must not change the result.
 TEST(WholeNumberRoundingModeTest, IgnoresTheCurrentRoundingMode) {

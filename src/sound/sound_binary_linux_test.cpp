@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <string>
 
-#include "report/speaker.h"
+#include "frame/speaker.h"
 #include "sound/alsa_library_linux.h"
 #include "testing/captured_tones.h"
 #include "testing/posix/sound_setup.h"
@@ -23,7 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using report::kTicksPerSecond;
+using frame::kTicksPerSecond;
 
 constexpr const char* kBadDate = "13/01/1990";
 constexpr const char* kBadDateOutput = "\r\nIllegal date !.... specify MM/DD/YYYY\r\n\r\n";

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "report/speaker.h"
+#include "frame/speaker.h"
 
 namespace tolbrix::sound {
 
@@ -12,7 +12,7 @@ inline constexpr std::int16_t kToneAmplitude = 32767 / 4;
 // The length of a tone in samples at `rate`, to the nearest, halves up. Lengths are never negative,
 // so truncating and looking at the fraction does it; std::llround would make every run load libm.
 constexpr std::int64_t toneSampleCount(float ticks, unsigned rate) {
-  const double exact = static_cast<double>(ticks) * rate / report::kTicksPerSecond;
+  const double exact = static_cast<double>(ticks) * rate / frame::kTicksPerSecond;
   const auto whole = static_cast<std::int64_t>(exact);
   return exact - static_cast<double>(whole) >= 0.5 ? whole + 1 : whole;
 }

@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <optional>
 
+#include "frame/speaker.h"
 #include "frame/tone_session.h"
 #include "platform/clock.h"
-#include "report/speaker.h"
 #include "sound/thread_sync.h"
 #include "sound/tone_device.h"
 #include "sound/tone_queue.h"
@@ -19,7 +19,7 @@ namespace tolbrix::sound {
 // nothing, and a request never waits for a device. The thread takes no signal, leaving those that
 // end or stop the process to the main thread. Opening may never end (a sound server that does not
 // answer), so the run waits only up to a deadline. Every wait, on either thread, is on the clock.
-class TonePlayer final : public report::Speaker, public frame::ToneSession {
+class TonePlayer final : public frame::Speaker, public frame::ToneSession {
  public:
   TonePlayer(platform::Clock& clock, DeviceOpener& opener) : clock_(clock), opener_(opener) {}
   // Ends the thread and joins it; an abandoned one once it comes back (_exit ends the run first).

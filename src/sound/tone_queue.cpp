@@ -19,7 +19,7 @@ ScheduledTone ToneQueue::add(std::int16_t frequency, float ticks, Time now) {
   if (back_ - front_ == kCapacity) taken_ = std::max(taken_, ++front_);
   const Time start = lastEnd_ > now ? lastEnd_ : (now + kTick - Time{1}) / kTick * kTick;
   const auto length = std::chrono::duration_cast<Time>(
-      std::chrono::duration<double>(static_cast<double>(ticks) / report::kTicksPerSecond));
+      std::chrono::duration<double>(static_cast<double>(ticks) / frame::kTicksPerSecond));
   lastEnd_ = start + length;
   return at(back_++) = {frequency, ticks, start, lastEnd_};
 }

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "report/speaker.h"
+#include "frame/speaker.h"
 #include "sound/tone_device.h"
 
 namespace tolbrix::sound {
@@ -27,8 +27,8 @@ class ToneQueue {
   // When the last tone ends; `now` of the last clear, or earlier, when nothing is queued.
   [[nodiscard]] Time lastEnd() const { return lastEnd_; }
 
-  static constexpr Time kTick = std::chrono::duration_cast<Time>(
-      std::chrono::duration<double>(1.0 / report::kTicksPerSecond));
+  static constexpr Time kTick =
+      std::chrono::duration_cast<Time>(std::chrono::duration<double>(1.0 / frame::kTicksPerSecond));
   static constexpr std::size_t kCapacity = 32;
 
  private:

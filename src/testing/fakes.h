@@ -9,10 +9,10 @@
 
 #include "frame/name_characters.h"
 #include "frame/output.h"
+#include "frame/speaker.h"
 #include "frame/terminal.h"
 #include "frame/tone_session.h"
 #include "platform/clock.h"
-#include "report/speaker.h"
 #include "testing/patience.h"
 
 // In-process stand-ins for the system, all writing into one shared event log so that a test can
@@ -71,7 +71,7 @@ class FakeNameCharacters final : public frame::NameCharacters {
 };
 
 // The report's speaker and the frame's end of the tones, logged: "tone 1000 2", "finish".
-class FakeTones final : public report::Speaker, public frame::ToneSession {
+class FakeTones final : public frame::Speaker, public frame::ToneSession {
  public:
   explicit FakeTones(EventLog* log) : log_(log) {}
   void finish() override { log_->add("finish tones"); }

@@ -4,15 +4,15 @@
 #include <cstddef>
 
 #include "frame/fatal_report.h"
-#include "report/answer_form.h"
+#include "frame/output.h"
 #include "report/date_answer.h"
 
 namespace tolbrix::frame {
 
-// The program's own form of an answer, for the single run and the line filter alike: "A ", the
+// Writes an answer without a line end, for the single run and the line filter alike: "A ", the
 // season words, " " and the weekday ("A cold Tuesday"), the bad-date notice, or the fatal report's
 // line ("Overflow in module TOLBRIX  at address 0001:002A").
-const report::AnswerForm& plainForm();
+void renderAnswer(const report::DateAnswer& answer, TextSink& out);
 
 namespace detail {
 
@@ -20,14 +20,14 @@ constexpr std::size_t longestSentence() {
   std::size_t season = 0;
   for (const report::SeasonText& text : report::kSeasonText) season = std::max(season, text.size);
   std::size_t weekday = 0;
-  for (const std::string_view name : report::kDayNames) weekday = std::max(weekday, name.size());
+  for (const std::string_view name : report::dayName) weekday = std::max(weekday, name.size());
   return std::string_view("A ").size() + season + std::string_view(" ").size() + weekday;
 }
 
 }  // namespace detail
 
-// The most bytes the plain form writes for one answer.
-inline constexpr std::size_t kLongestPlainAnswer =
+// The most bytes renderAnswer writes for one answer.
+inline constexpr std::size_t kLongestAnswerText =
     std::max({detail::longestSentence(), report::kBadDateNotice.size(), longestReportLine()});
 
 }  // namespace tolbrix::frame

@@ -4,7 +4,7 @@
 
 #include "report/fault.h"
 
-namespace tolbrix::report {
+namespace tolbrix::frame {
 
 // Ticks of the system clock per second; tone lengths are counted in them.
 inline constexpr double kTicksPerSecond = 18.2;
@@ -20,11 +20,11 @@ class Speaker {
   // `frequency` 37 to 32767 Hz, or 0 for a pause; `ticks` 0 to 65535, where 0 silences at once
   // and drops what is queued. Anything else is "Illegal function call" at `site`, and nothing is
   // queued.
-  void soundTone(std::int16_t frequency, float ticks, CallSite site, Fault& fault) {
+  void soundTone(std::int16_t frequency, float ticks, report::CallSite site, report::Fault& fault) {
     if (isAcceptable(frequency, ticks)) {
       queueTone(frequency, ticks);
     } else {
-      fault.raise(RunTimeError::illegalFunctionCall, site);
+      fault.raise(report::RunTimeError::illegalFunctionCall, site);
     }
   }
 
@@ -37,4 +37,4 @@ class Speaker {
   virtual void queueTone(std::int16_t frequency, float ticks) = 0;
 };
 
-}  // namespace tolbrix::report
+}  // namespace tolbrix::frame

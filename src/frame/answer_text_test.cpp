@@ -1,4 +1,4 @@
-#include "frame/plain_form.h"
+#include "frame/answer_text.h"
 
 #include <gtest/gtest.h>
 
@@ -15,16 +15,16 @@ using report::DateAnswer;
 
 std::string rendered(const DateAnswer& answer) {
   testing::FakeOutput out;
-  plainForm().render(answer, out);
+  renderAnswer(answer, out);
   return out.bytes();
 }
 
 DateAnswer sentence(std::int16_t month, std::int16_t weekday) {
-  return {DateAnswer::Kind::sentence, {month, 1, 1990}, weekday, {}};
+  return {DateAnswer::Kind::sentence, {month, 1, 1990}, weekday, {}, {}};
 }
 
 DateAnswer runTimeError(report::RunTimeError error, report::CallSite site) {
-  return {DateAnswer::Kind::runTimeError, {}, 0, {error, site}};
+  return {DateAnswer::Kind::runTimeError, {}, 0, {error, site}, {}};
 }
 
 struct FormCase {
@@ -34,14 +34,14 @@ struct FormCase {
   friend void PrintTo(const FormCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class PlainFormTest : public ::testing::TestWithParam<FormCase> {};
+class AnswerTextTest : public ::testing::TestWithParam<FormCase> {};
 
-TEST_P(PlainFormTest, WritesTheAnswerWithoutALineEnd) {
+TEST_P(AnswerTextTest, WritesTheAnswerWithoutALineEnd) {
   EXPECT_EQ(rendered(GetParam().answer), GetParam().bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Answers, PlainFormTest,
+    Answers, AnswerTextTest,
     ::testing::Values(
         FormCase{"Sentence", sentence(12, 2), "A cold Tuesday"},
         FormCase{"MarchHasOneSeasonWordWithItsBlank", sentence(3, 0), "A  breezy Sunday"},
@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param) { return std::string(param.param.name); });
 
 // The filter's table of answers is sized by the bound: no answer may pass it.
-TEST(PlainFormTest, NoAnswerIsLongerThanTheLongestThereIs) {
+TEST(AnswerTextTest, NoAnswerIsLongerThanTheLongestThereIs) {
   std::vector<DateAnswer> answers{DateAnswer{}};
   for (std::int16_t month = 1; month <= 12; ++month) {
     for (std::int16_t weekday = 0; weekday < 7; ++weekday) {
@@ -67,16 +67,30 @@ TEST(PlainFormTest, NoAnswerIsLongerThanTheLongestThereIs) {
   }
   for (const DateAnswer& answer : answers) {
     const std::string bytes = rendered(answer);
-    EXPECT_LE(bytes.size(), kLongestPlainAnswer) << bytes;
+    EXPECT_LE(bytes.size(), kLongestAnswerText) << bytes;
   }
 }
 
-// Should the plain form ever not fill the table, the filter would answer every plain line the
-// slow way, and say nothing.
-TEST(PlainFormTest, FillsTheFiltersTableOfAnswers) {
+std::string entryBytes(const AnswerTable::Entry& entry) {
+  return {entry.bytes.data(), entry.size};
+}
+
+// The filter copies these entries instead of rendering: each must hold the rendered answer and
+// the line end asked for.
+TEST(AnswerTextTest, FillsTheFiltersTableWithTheRenderedAnswers) {
   static AnswerTable table;  // large, and the stack may be small
-  EXPECT_TRUE(table.fill(plainForm()));
-  EXPECT_TRUE(table.filled());
+  table.fill();
+  for (const bool crlf : {false, true}) {
+    const std::string ending = crlf ? "\r\n" : "\n";
+    EXPECT_EQ(entryBytes(table.notice(crlf)), rendered(DateAnswer{}) + ending);
+    for (std::int16_t month = 1; month <= 12; ++month) {
+      for (std::int16_t weekday = 0; weekday < 7; ++weekday) {
+        EXPECT_EQ(entryBytes(table.sentence(month, weekday, crlf)),
+                  rendered(sentence(month, weekday)) + ending)
+            << month << " " << weekday << " " << crlf;
+      }
+    }
+  }
 }
 
 }  // namespace
