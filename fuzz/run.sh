@@ -11,13 +11,14 @@
 # caused it is left in BUILD_DIR/fuzz-findings.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source .ci/lib.sh
 build=${1:-build-fuzz}
 shift || true
 options=("$@")
 ((${#options[@]})) || options=(-max_total_time=60)
 fuzzers=${FUZZERS:-date filter}
 
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="${CXX_FUZZ:-clang++-16}" \
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="${CXX_FUZZ:-$(clang_tool clang++)}" \
   -DTOLBRIX_SANITIZE=ON -DTOLBRIX_FUZZ=ON -DTOLBRIX_TESTS=OFF -DTOLBRIX_WERROR=ON >/dev/null
 
 findings="$build/fuzz-findings"

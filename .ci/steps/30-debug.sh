@@ -4,4 +4,4 @@
 set -euo pipefail
 source .ci/lib.sh
 build_configuration build-ci-debug -DCMAKE_BUILD_TYPE=Debug -DTOLBRIX_WERROR=ON
-ctest --test-dir build-ci-debug --output-on-failure -j "$(nproc)"
+run_tests build-ci-debug
