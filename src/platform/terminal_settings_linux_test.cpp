@@ -5,6 +5,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -25,10 +26,10 @@ std::string readUntilQuiet(int fd) {
   std::string got;
   pollfd readable{fd, POLLIN, 0};
   while (::poll(&readable, 1, 150) > 0 && (readable.revents & POLLIN) != 0) {
-    char bytes[256];
-    const ssize_t n = ::read(fd, bytes, sizeof bytes);
+    std::array<char, 256> bytes{};
+    const ssize_t n = ::read(fd, bytes.data(), bytes.size());
     if (n <= 0) break;
-    got.append(bytes, static_cast<std::size_t>(n));
+    got.append(bytes.data(), static_cast<std::size_t>(n));
   }
   return got;
 }
