@@ -15,6 +15,10 @@ clang_tool() {
   command -v "$1-16" || command -v "$1"
 }
 
+# For a RelWithDebInfo build whose debug information serves only a sanitizer's reports: line
+# tables alone, which give every frame its file and line, compile a fifth faster than full -g.
+line_tables_only=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG")
+
 # Runs the tests of the build DIR, as many at once as there are cores; further arguments go to
 # ctest (-L binary, --timeout 300 ...).
 run_tests() {

@@ -10,7 +10,7 @@ for compiler in g++ "$clang"; do
   build=build-ci-sanitize-$(basename "$compiler")
   echo "--- $compiler"
   cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="$compiler" \
-    -DTOLBRIX_SANITIZE=ON -DTOLBRIX_WERROR=ON
+    -DTOLBRIX_SANITIZE=ON -DTOLBRIX_WERROR=ON "${line_tables_only[@]}"
   cmake --build "$build" -j "$(nproc)"
   run_tests "$build" --timeout 300
 done
