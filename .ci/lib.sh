@@ -15,9 +15,10 @@ clang_tool() {
   command -v "$1-16" || command -v "$1"
 }
 
-# For a RelWithDebInfo build whose debug information serves only a sanitizer's reports: line
-# tables alone, which give every frame its file and line, compile a fifth faster than full -g.
-line_tables_only=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG")
+# For a CI build whose debug information serves only reports (a sanitizer's, a failed test's
+# backtrace): line tables alone, which give every frame its file and line, compile a fifth to a
+# third faster than full -g. The optimisation of each build type stays as it is.
+line_tables_only=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_DEBUG=-g1)
 
 # Runs the tests of the build DIR, as many at once as there are cores; further arguments go to
 # ctest (-L binary, --timeout 300 ...).

@@ -24,7 +24,7 @@ left_out=(
   Months/PlainFormsTest.*
 )
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="$clang" \
-  -DTOLBRIX_SANITIZE_THREAD=ON -DTOLBRIX_WERROR=ON >/dev/null
+  -DTOLBRIX_SANITIZE_THREAD=ON -DTOLBRIX_WERROR=ON "${line_tables_only[@]}" >/dev/null
 cmake --build "$build" -j "$(nproc)" --target "${suites[@]##*/}"
 
 # The tests send SIGSEGV, SIGBUS and SIGFPE themselves. A report names its source lines only with
