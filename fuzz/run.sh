@@ -25,17 +25,45 @@ findings="$build/fuzz-findings"
 mkdir -p "$findings"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
+targets=()
 for fuzzer in $fuzzers; do
+  case $fuzzer in
+    date | filter) targets+=("tolbrix_${fuzzer}_fuzzer") ;;
+    *) echo "unknown fuzzer $fuzzer" >&2; exit 2 ;;
+  esac
+done
+cmake --build "$build" --target "${targets[@]}" -j "$(nproc)"
+
+# One fuzzer on its corpus, its output into its log.
+fuzz() {
+  local fuzzer=$1 seeds extra
   case $fuzzer in
     date) seeds=fuzz/corpus; extra=(-dict=fuzz/tolbrix.dict -max_len=256) ;;
     filter) seeds=fuzz/filter-corpus; extra=(-dict=fuzz/tolbrix.dict -max_len=4096) ;;
-    *) echo "unknown fuzzer $fuzzer" >&2; exit 2 ;;
   esac
-  cmake --build "$build" --target "tolbrix_${fuzzer}_fuzzer" -j "$(nproc)"
-  corpus="$build/fuzz-corpus-$fuzzer"
+  local corpus="$build/fuzz-corpus-$fuzzer"
   mkdir -p "$corpus"
   cp -n "$seeds"/* "$corpus/"
-  echo "--- tolbrix_${fuzzer}_fuzzer"
   "$build/tolbrix_${fuzzer}_fuzzer" "${extra[@]}" -timeout=5 -artifact_prefix="$findings/$fuzzer-" \
-    -print_final_stats=1 "${options[@]}" "$corpus"
+    -print_final_stats=1 "${options[@]}" "$corpus" >"$build/fuzz-$fuzzer.log" 2>&1
+}
+
+# A fuzzer runs on one core: with a core for each, they run at once, each for its whole time.
+# Each log is shown once its fuzzer has ended, so that the two do not interleave.
+statuses=()
+if (($(nproc) >= ${#targets[@]})); then
+  pids=()
+  for fuzzer in $fuzzers; do fuzz "$fuzzer" & pids+=($!); done
+  for pid in "${pids[@]}"; do wait "$pid" && statuses+=(0) || statuses+=($?); done
+else
+  for fuzzer in $fuzzers; do fuzz "$fuzzer" && statuses+=(0) || statuses+=($?); done
+fi
+status=0
+i=0
+for fuzzer in $fuzzers; do
+  echo "--- tolbrix_${fuzzer}_fuzzer"
+  cat "$build/fuzz-$fuzzer.log"
+  ((statuses[i] == 0)) || status=${statuses[i]}
+  i=$((i + 1))
 done
+exit "$status"
