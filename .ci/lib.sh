@@ -9,6 +9,25 @@ build_configuration() {
   cmake --build "$dir" -j "$(nproc)"
 }
 
+# The path of clang's tool NAME (clang++, clang-tidy, llvm-symbolizer ...): clang 16's, or else
+# the default version's.
+clang_tool() {
+  command -v "$1-16" || command -v "$1"
+}
+
+# For a CI build whose debug information serves only reports (a sanitizer's, a failed test's
+# backtrace): line tables alone, which give every frame its file and line, compile a fifth to a
+# third faster than full -g. The optimisation of each build type stays as it is.
+line_tables_only=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_DEBUG=-g1)
+
+# Runs the tests of the build DIR, as many at once as there are cores; further arguments go to
+# ctest (-L binary, --timeout 300 ...).
+run_tests() {
+  local dir=$1
+  shift
+  ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" "$@"
+}
+
 # The README's build with warnings as errors, tests included.
 build_tests() {
   build_configuration build-ci -DTOLBRIX_WERROR=ON

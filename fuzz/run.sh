@@ -11,30 +11,59 @@
 # caused it is left in BUILD_DIR/fuzz-findings.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source .ci/lib.sh
 build=${1:-build-fuzz}
 shift || true
 options=("$@")
 ((${#options[@]})) || options=(-max_total_time=60)
 fuzzers=${FUZZERS:-date filter}
 
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="${CXX_FUZZ:-clang++-16}" \
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="${CXX_FUZZ:-$(clang_tool clang++)}" \
   -DTOLBRIX_SANITIZE=ON -DTOLBRIX_FUZZ=ON -DTOLBRIX_TESTS=OFF -DTOLBRIX_WERROR=ON >/dev/null
 
 findings="$build/fuzz-findings"
 mkdir -p "$findings"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
+targets=()
 for fuzzer in $fuzzers; do
+  case $fuzzer in
+    date | filter) targets+=("tolbrix_${fuzzer}_fuzzer") ;;
+    *) echo "unknown fuzzer $fuzzer" >&2; exit 2 ;;
+  esac
+done
+cmake --build "$build" --target "${targets[@]}" -j "$(nproc)"
+
+# One fuzzer on its corpus, its output into its log.
+fuzz() {
+  local fuzzer=$1 seeds extra
   case $fuzzer in
     date) seeds=fuzz/corpus; extra=(-dict=fuzz/tolbrix.dict -max_len=256) ;;
     filter) seeds=fuzz/filter-corpus; extra=(-dict=fuzz/tolbrix.dict -max_len=4096) ;;
-    *) echo "unknown fuzzer $fuzzer" >&2; exit 2 ;;
   esac
-  cmake --build "$build" --target "tolbrix_${fuzzer}_fuzzer" -j "$(nproc)"
-  corpus="$build/fuzz-corpus-$fuzzer"
+  local corpus="$build/fuzz-corpus-$fuzzer"
   mkdir -p "$corpus"
   cp -n "$seeds"/* "$corpus/"
-  echo "--- tolbrix_${fuzzer}_fuzzer"
   "$build/tolbrix_${fuzzer}_fuzzer" "${extra[@]}" -timeout=5 -artifact_prefix="$findings/$fuzzer-" \
-    -print_final_stats=1 "${options[@]}" "$corpus"
+    -print_final_stats=1 "${options[@]}" "$corpus" >"$build/fuzz-$fuzzer.log" 2>&1
+}
+
+# A fuzzer runs on one core: with a core for each, they run at once, each for its whole time.
+# Each log is shown once its fuzzer has ended, so that the two do not interleave.
+statuses=()
+if (($(nproc) >= ${#targets[@]})); then
+  pids=()
+  for fuzzer in $fuzzers; do fuzz "$fuzzer" & pids+=($!); done
+  for pid in "${pids[@]}"; do wait "$pid" && statuses+=(0) || statuses+=($?); done
+else
+  for fuzzer in $fuzzers; do fuzz "$fuzzer" && statuses+=(0) || statuses+=($?); done
+fi
+status=0
+i=0
+for fuzzer in $fuzzers; do
+  echo "--- tolbrix_${fuzzer}_fuzzer"
+  cat "$build/fuzz-$fuzzer.log"
+  ((statuses[i] == 0)) || status=${statuses[i]}
+  i=$((i + 1))
 done
+exit "$status"

@@ -5,6 +5,7 @@
 // environment, and from 20 KiB with one of an ordinary size.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -204,5 +205,48 @@ TEST_P(BoundAtLoadTest, NoRunDiesAtSixteenKilobytesInAnOrdinaryEnvironment) {
 INSTANTIATE_TEST_SUITE_P(Forms, BoundAtLoadTest,
                          ::testing::Values(kGoodDate, kFatalReport, kFilter, kHelp, kVersion),
                          [](const auto& param) { return std::string(param.param.name); });
+
+// The filter holds a few blocks, never a line: a stream of a few hundred megabytes, one line of
+// 200 MB among them, runs under an address space far smaller than that line. Each run of equal
+// answers is counted (uniq -c), so that every answer is checked without holding them.
+struct LongStreamCase {
+  const char* name;
+  const char* stream;   // shell commands writing the input
+  std::string answers;  // uniq -c of the output, counts unpadded
+  friend void PrintTo(const LongStreamCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class LongStreamTest : public ::testing::TestWithParam<LongStreamCase> {};
+
+TEST_P(LongStreamTest, IsAnsweredWithinAnAddressSpaceSmallerThanItsLongestLine) {
+#ifdef TOLBRIX_SANITIZED
+  GTEST_SKIP() << "the sanitizers reserve far more address space than any limit here";
+#endif
+  const std::string script = std::string(R"(
+    lines() { yes "$1" | head -n "$2"; }
+    long_line() { head -c 200000000 /dev/zero | tr '\0' 1; }
+    { )") + GetParam().stream +
+                             R"(; } |
+      { (ulimit -v 32768 && exec "$0" -f -); echo "exit $?" >&2; } | uniq -c | sed 's/^ *//')";
+  tolbrix::testing::RunOptions options;
+  options.patience = std::chrono::seconds(60);
+  const ProcessResult run = runBinary("/bin/sh", {"-c", script, binaryUnderTest()}, options);
+  EXPECT_EQ(run.err, "exit 0\n");
+  EXPECT_EQ(run.out, GetParam().answers);
+}
+
+const char* const kCold = " A cold Tuesday\n";
+const char* const kIllegal = " Illegal date !.... specify MM/DD/YYYY\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, LongStreamTest,
+    ::testing::Values(
+        LongStreamCase{"LongLineAmidDates",
+                       "lines 12/25/1990 3000000; long_line; echo; lines 13/01/1990 3000000; "
+                       "echo 12/25/1990",
+                       std::string("3000000") + kCold + "3000001" + kIllegal + "1" + kCold},
+        LongStreamCase{"LongLineLastWithoutLineEnd", "lines 12/25/1990 3000000; long_line",
+                       std::string("3000000") + kCold + "1" + kIllegal}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace

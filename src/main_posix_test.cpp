@@ -39,11 +39,23 @@ TEST(BrokenPipeTest, AGoneReaderEndsTheRunBySigpipe) {
   EXPECT_EQ(outcome.err, "");
 }
 
+// Root may read any file, so as root the run is made as nobody (65534), who may not.
 TEST(FilterRefusalTest, AFileWithoutPermissionIsRefused) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root may read any file";
   const ScratchFile file("12/25/1990\n");
   ::chmod(file.path().c_str(), 0);
-  const ProcessResult run = runBinary(binaryUnderTest(), {"-f", file.path()});
+  std::string program = binaryUnderTest();
+  std::vector<std::string> arguments{"-f", file.path()};
+  if (::geteuid() == 0) {
+    const std::string setpriv = "/usr/bin/setpriv";
+    if (::access(setpriv.c_str(), X_OK) != 0) {
+      if (std::getenv("CI") != nullptr) FAIL() << "setpriv is not installed";
+      GTEST_SKIP() << "root may read any file, and setpriv is not installed (Debian: util-linux)";
+    }
+    arguments.insert(arguments.begin(),
+                     {"--reuid=65534", "--regid=65534", "--clear-groups", program});
+    program = setpriv;
+  }
+  const ProcessResult run = runBinary(program, arguments);
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_EQ(run.err, "tolbrix: " + file.path() + ": Permission denied\n");
 }

@@ -4,6 +4,6 @@
 set -euo pipefail
 source .ci/lib.sh
 build_tests
-ctest --test-dir build-ci --output-on-failure -j "$(nproc)"
+run_tests build-ci
 check_test_names build-ci
 ((failures == 0))

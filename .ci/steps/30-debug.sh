@@ -3,5 +3,6 @@
 # packages: cmake g++ libgtest-dev libasound2 strace
 set -euo pipefail
 source .ci/lib.sh
-build_configuration build-ci-debug -DCMAKE_BUILD_TYPE=Debug -DTOLBRIX_WERROR=ON
-ctest --test-dir build-ci-debug --output-on-failure -j "$(nproc)"
+build_configuration build-ci-debug -DCMAKE_BUILD_TYPE=Debug -DTOLBRIX_WERROR=ON \
+  "${line_tables_only[@]}"
+run_tests build-ci-debug

@@ -13,7 +13,8 @@
 #   Months/PlainFormsTest.*
 # packages: cmake g++ libgtest-dev libasound2 clang-16 libclang-rt-16-dev llvm
 set -euo pipefail
-clang=$(command -v clang++-16 || command -v clang++)
+source .ci/lib.sh
+clang=$(clang_tool clang++)
 build=build-ci-tsan
 suites=(sound/sound_tests platform/platform_tests frame/frame_tests sound/sound_binary_tests)
 left_out=(
@@ -23,13 +24,13 @@ left_out=(
   Months/PlainFormsTest.*
 )
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="$clang" \
-  -DTOLBRIX_SANITIZE_THREAD=ON -DTOLBRIX_WERROR=ON >/dev/null
+  -DTOLBRIX_SANITIZE_THREAD=ON -DTOLBRIX_WERROR=ON "${line_tables_only[@]}" >/dev/null
 cmake --build "$build" -j "$(nproc)" --target "${suites[@]##*/}"
 
 # The tests send SIGSEGV, SIGBUS and SIGFPE themselves. A report names its source lines only with
 # a symbolizer given by its real path: the runtime refuses the usual symbolic link.
 options=halt_on_error=1:second_deadlock_stack=1:handle_segv=0:handle_sigbus=0:handle_sigfpe=0
-if symbolizer=$(command -v llvm-symbolizer-16 || command -v llvm-symbolizer); then
+if symbolizer=$(clang_tool llvm-symbolizer); then
   options+=:external_symbolizer_path=$(readlink -f "$symbolizer")
 fi
 export TSAN_OPTIONS=$options

@@ -2,12 +2,13 @@
 # then cppcheck over the program, its test support and the fuzzer. Any finding fails the step.
 # packages: cmake libgtest-dev clang-16 libclang-rt-16-dev clang-tidy-16 cppcheck
 set -euo pipefail
+source .ci/lib.sh
 jobs=$(nproc)
 
 echo "--- clang-tidy"
-clang=$(command -v clang++-16 || command -v clang++)
-tidy=$(command -v clang-tidy-16 || command -v clang-tidy)
-run_tidy=$(command -v run-clang-tidy-16 || command -v run-clang-tidy)
+clang=$(clang_tool clang++)
+tidy=$(clang_tool clang-tidy)
+run_tidy=$(clang_tool run-clang-tidy)
 # Configured only, for compile_commands.json; the fuzzer needs the sanitizer options to be listed.
 cmake -S . -B build-ci-tidy -DCMAKE_CXX_COMPILER="$clang" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
   -DTOLBRIX_SANITIZE=ON -DTOLBRIX_FUZZ=ON >/dev/null

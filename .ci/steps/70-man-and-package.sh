@@ -49,4 +49,4 @@ echo "binary: $(stat -c %s "$binary") bytes"
 
 # The tests of the whole binary run the installed one.
 build_tests
-TOLBRIX_BINARY=$PWD/$binary ctest --test-dir build-ci --output-on-failure -j "$(nproc)" -L binary
+TOLBRIX_BINARY=$PWD/$binary run_tests build-ci -L binary

@@ -16,7 +16,7 @@ cmake --build "$build" -j "$(nproc)"
 reruns=$build/wineprefix.reruns
 rm -f "$reruns"
 status=0
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" || status=$?
+run_tests "$build" || status=$?
 if [[ -s $reruns ]]; then
   echo "--- runs that Wine failed by a known signature, run again by cmake/wine-run.sh:"
   cat "$reruns"

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
+#include <string_view>
 
 #include "frame/message_catalogue.h"
 #include "frame/run_frame.h"
 #include "testing/fake_system.h"
+#include "testing/printable.h"
 
 namespace tolbrix::frame {
 namespace {
@@ -14,45 +18,47 @@ namespace {
 using report::CallSite;
 using report::RunTimeError;
 
-struct ReportCase {
-  const char* name;
-  MessageNumber number;
-  std::string bytes;
-  friend void PrintTo(const ReportCase& c, std::ostream* os) { *os << c.name; }
-};
+// The classes of the catalogue's numbers, as a report shows them.
+enum class Shape { withModulePart, lineEndOnly, textAlone, notAReport };
 
-class FatalReportTest : public ::testing::TestWithParam<ReportCase> {};
-
-// Through the frame's own entry point, with nobody at a terminal.
-TEST_P(FatalReportTest, IsShapedByTheClassOfTheNumber) {
-  testing::FakeSystem system(false, false);
-  EXPECT_EQ(system.frame.raiseFatalError(GetParam().number, CallSite{0x0001, 0x002A}),
-            ExitCode::success);
-  EXPECT_EQ(system.output.bytes(), GetParam().bytes);
+Shape shapeOf(MessageNumber number) {
+  const auto n = static_cast<unsigned>(number);
+  if (n < 0x8000) return Shape::withModulePart;  // run-time errors
+  if (n < 0x9000) return Shape::notAReport;      // the frame's own texts
+  if (n < 0x9400) return Shape::withModulePart;  // fatal conditions
+  if (n < 0x9800) return Shape::lineEndOnly;
+  return Shape::textAlone;  // start-up failures
 }
 
-const std::string kAt = " in module TOLBRIX  at address 0001:002A\r\n";
+bool plainPrintable(std::string_view text) {
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+}
 
-INSTANTIATE_TEST_SUITE_P(
-    Catalogue, FatalReportTest,
-    ::testing::Values(
-        ReportCase{"IllegalFunctionCall", messageOf(RunTimeError::illegalFunctionCall),
-                   "\r\nIllegal function call" + kAt},
-        ReportCase{"Overflow", messageOf(RunTimeError::overflow), "\r\nOverflow" + kAt},
-        ReportCase{"OutOfMemory", messageOf(RunTimeError::outOfMemory), "\r\nOut of memory" + kAt},
-        ReportCase{"TypeMismatch", messageOf(RunTimeError::typeMismatch),
-                   "\r\nType mismatch" + kAt},
-        ReportCase{"StringSpaceCorrupt", MessageNumber::stringSpaceCorrupt,
-                   "\r\nString space corrupt" + kAt},
-        ReportCase{"OutOfStackSpace", MessageNumber::outOfStackSpace,
-                   "\r\nOut of stack space" + kAt},
-        // Start-up failures: the text alone, not even a line end.
-        ReportCase{"RequiresDos", MessageNumber::requiresDos, "\r\nRequires DOS 2.10 or later"},
-        ReportCase{"StartOutOfMemory", MessageNumber::startOutOfMemory, "\r\nOut of memory"},
-        ReportCase{"MemoryArenaError", MessageNumber::memoryArenaError,
-                   "\r\nDOS memory-arena error"},
-        ReportCase{"FarHeapCorrupt", MessageNumber::farHeapCorrupt, "\r\nFar heap corrupt"}),
-    [](const auto& param) { return std::string(param.param.name); });
+// Every report the catalogue can make, through the frame's own entry point, with nobody at a
+// terminal: its shape follows the class of its number. The texts themselves are pinned by the
+// end-to-end tables.
+TEST(FatalReportTest, EveryReportIsShapedByTheClassOfItsNumber) {
+  const std::string moduleAndAddress = " in module TOLBRIX  at address 0001:002A\r\n";
+  std::set<Shape> seen;
+  for (const CatalogueEntry& entry : MessageCatalogue) {
+    const Shape shape = shapeOf(entry.number);
+    if (shape == Shape::notAReport) continue;
+    seen.insert(shape);
+    const std::string text(entry.text);
+    EXPECT_TRUE(plainPrintable(text)) << testing::quoted(text);
+    testing::FakeSystem system(false, false);
+    EXPECT_EQ(system.frame.raiseFatalError(entry.number, CallSite{0x0001, 0x002A}),
+              ExitCode::success);
+    const std::string expected = "\r\n" + text +
+                                 (shape == Shape::withModulePart ? moduleAndAddress
+                                  : shape == Shape::lineEndOnly  ? "\r\n"
+                                                                 : "");
+    EXPECT_EQ(testing::quoted(system.output.bytes()), testing::quoted(expected));
+  }
+  // Not a loop over nothing: both shapes the catalogue's reports have today are met.
+  EXPECT_TRUE(seen.count(Shape::withModulePart) == 1 && seen.count(Shape::textAlone) == 1);
+}
 
 struct AddressCase {
   CallSite site;

@@ -42,17 +42,36 @@ struct WaveCase {
 
 class SquareSampleTest : public ::testing::TestWithParam<WaveCase> {};
 
-TEST_P(SquareSampleTest, ChangesSignTwicePerPeriodAtAQuarterOfFullScale) {
+// What a listener gets over one second: the frequency's pitch, every half period as long as the
+// rate allows to a sample, and two levels, one each side of silence, loud enough to hear with
+// room left before clipping (between -18 and -6 dB of full scale).
+TEST_P(SquareSampleTest, SoundsTheFrequencyAtOneSteadyLevel) {
   const auto [frequency, rate] = GetParam();
-  int changes = 0;
-  for (std::int64_t i = 0; i <= rate; ++i) {
-    const std::int16_t sample = squareSample(frequency, rate, i);
-    EXPECT_EQ(std::abs(sample), kToneAmplitude);
-    if (i > 0 && (sample > 0) != (squareSample(frequency, rate, i - 1) > 0)) ++changes;
+  std::vector<std::int16_t> second;
+  for (std::int64_t i = 0; i <= rate; ++i) second.push_back(squareSample(frequency, rate, i));
+
+  std::vector<std::int64_t> halfPeriods;  // the lengths of the runs of one sign, the last cut off
+  std::int64_t run = 1;
+  for (std::size_t i = 1; i < second.size(); ++i) {
+    if ((second[i] > 0) == (second[i - 1] > 0)) {
+      ++run;
+    } else {
+      halfPeriods.push_back(run);
+      run = 1;
+    }
   }
-  EXPECT_EQ(changes, 2 * frequency);  // over exactly one second
-  EXPECT_GT(squareSample(frequency, rate, 0), 0);
-  EXPECT_LE(kToneAmplitude, 32768 / 4);
+  EXPECT_EQ(halfPeriods.size(), 2U * static_cast<unsigned>(frequency));
+  const double exact = static_cast<double>(rate) / (2.0 * frequency);
+  for (const std::int64_t length : halfPeriods) {
+    EXPECT_LE(std::abs(static_cast<double>(length) - exact), 1.0) << length << " samples";
+  }
+
+  const std::int16_t level = second.front();  // it starts at its rising edge
+  EXPECT_GE(level, 32768 / 8);
+  EXPECT_LE(level, 32768 / 2);
+  for (const std::int16_t sample : second) {
+    EXPECT_TRUE(sample == level || sample == -level) << sample;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Frequencies, SquareSampleTest,
