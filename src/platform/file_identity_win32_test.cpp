@@ -12,6 +12,15 @@ FileIdentity identity(std::uint64_t volume, std::uint8_t id, std::int64_t size =
   file.volume = volume;
   file.id[0] = id;
   file.state = {1, 2, 3, 4, size};
+  file.links = 1;
+  return file;
+}
+
+// As Wine answers for a file on Z:: no volume, and the final path of the handle.
+FileIdentity onZ(std::wstring_view path, std::uint32_t links = 1, std::int64_t size = 24) {
+  FileIdentity file = identity(0, 1, size);
+  file.path = path;
+  file.links = links;
   return file;
 }
 
@@ -43,7 +52,19 @@ INSTANTIATE_TEST_SUITE_P(
         IdentityCase{"SameIdVolumeUnknown", identity(7, 1), identity(0, 1), OwnOutput::yes},
         IdentityCase{"SameIdNoVolumes", identity(0, 1), identity(0, 1), OwnOutput::yes},
         IdentityCase{"SameIdVolumeUnknownOtherState", identity(7, 1), identity(0, 1, 25),
-                     OwnOutput::cannotTell}),
+                     OwnOutput::cannotTell},
+        // Wine: two Unix file systems under Z: may hold files of the same id, size and times.
+        IdentityCase{"SameIdSamePath", onZ(L"\\\\?\\Z:\\m\\in.txt"), onZ(L"\\\\?\\Z:\\m\\in.txt"),
+                     OwnOutput::yes},
+        IdentityCase{"SameIdOtherPath", onZ(L"\\\\?\\Z:\\m1\\in.txt"),
+                     onZ(L"\\\\?\\Z:\\m2\\out.txt"), OwnOutput::no},
+        IdentityCase{"SameIdOtherPathOtherState", onZ(L"\\\\?\\Z:\\m1\\in.txt"),
+                     onZ(L"\\\\?\\Z:\\m2\\out.txt", 1, 25), OwnOutput::no},
+        // A hard link: the same file under another path.
+        IdentityCase{"SameIdOtherPathLinked", onZ(L"\\\\?\\Z:\\m\\in.txt", 2),
+                     onZ(L"\\\\?\\Z:\\m\\link.txt", 2), OwnOutput::yes},
+        IdentityCase{"SameIdOnePathUnknownOtherState", onZ(L"\\\\?\\Z:\\m\\in.txt"),
+                     onZ(L"", 1, 25), OwnOutput::cannotTell}),
     [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
