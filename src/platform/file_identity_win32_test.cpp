@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace tolbrix::platform {
@@ -66,6 +68,28 @@ INSTANTIATE_TEST_SUITE_P(
         IdentityCase{"SameIdOnePathUnknownOtherState", onZ(L"\\\\?\\Z:\\m\\in.txt"),
                      onZ(L"", 1, 25), OwnOutput::cannotTell}),
     [](const auto& param) { return std::string(param.param.name); });
+
+// Each handle's own final path, the file's name at its end, and not the other's.
+TEST(FileIdentitiesOfTest, GiveEachHandleItsFinalPath) {
+  namespace fs = std::filesystem;
+  const fs::path folder =
+      fs::temp_directory_path() / ("tolbrix_identity_" + std::to_string(::GetCurrentProcessId()));
+  fs::create_directories(folder);
+  const auto open = [&](const wchar_t* name) {
+    std::ofstream(folder / name) << "12/25/1990\n";
+    return ::CreateFileW((folder / name).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  };
+  const HANDLE first = open(L"first.txt");
+  const HANDLE second = open(L"second.txt");
+  const auto identities = identitiesOf(first, second);
+  ::CloseHandle(first);
+  ::CloseHandle(second);
+  fs::remove_all(folder);
+  ASSERT_TRUE(identities);
+  EXPECT_TRUE(identities->first.path.ends_with(L"\\first.txt"));
+  EXPECT_TRUE(identities->second.path.ends_with(L"\\second.txt"));
+}
 
 }  // namespace
 }  // namespace tolbrix::platform
