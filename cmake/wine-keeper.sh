@@ -12,7 +12,9 @@
 # start runs keeper.exe in the background, waits until it says "ready" and notes its process id
 # with its start time in PREFIX.keeper, so that stop ends that very process and no other that has
 # come to have the same id. stop fails when the keeper is gone before it: the run then had
-# nothing keeping the prefix alive.
+# nothing keeping the prefix alive. `ctest --repeat` runs both again: a start ends the keeper it
+# finds only once its own is ready, so the prefix is never without one while tests run, and a stop
+# after a stop passes.
 set -eu
 action=$1
 shift
@@ -50,14 +52,15 @@ end() {
 
 case $action in
   start)
-    # One left behind by a run that never reached its cleanup.
+    # One left behind by a run that never reached its cleanup, or the one of this run when
+    # ctest repeats the start: it is ended once the new one is ready.
     old=$(noted_keeper)
-    [ -z "$old" ] || end "$old"
     "$wine" "$@" </dev/null >"$log" 2>&1 &
     pid=$!
     echo "$pid $(started "$pid")" >"$pidfile"
     for _ in $(seq 600); do
       if grep -q '^ready' "$log"; then
+        [ -z "$old" ] || end "$old"
         echo "wine-keeper: process $pid keeps $WINEPREFIX alive"
         exit 0
       fi
@@ -66,6 +69,7 @@ case $action in
     done
     if [ -n "$(started "$pid")" ]; then
       echo "wine-keeper: $* did not say it was ready within 60 s; it wrote:" >&2
+      [ -z "$old" ] || end "$old" || true
       end "$pid" || true
     else
       status=0
@@ -80,6 +84,10 @@ case $action in
       echo "wine-keeper: no keeper was started in $WINEPREFIX" >&2
       exit 1
     fi
+    if [ "$(cat "$pidfile")" = stopped ]; then
+      echo "wine-keeper: the keeper of $WINEPREFIX was ended by the stop before this one"
+      exit 0
+    fi
     pid=$(noted_keeper)
     if [ -z "$pid" ]; then
       echo "wine-keeper: the keeper of $WINEPREFIX had ended before the run did; it wrote:" >&2
@@ -87,7 +95,8 @@ case $action in
       exit 1
     fi
     end "$pid"
-    rm -f "$pidfile" "$log"
+    echo stopped >"$pidfile"
+    rm -f "$log"
     echo "wine-keeper: process $pid ended"
     ;;
   *)

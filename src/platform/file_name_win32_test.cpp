@@ -61,7 +61,10 @@ INSTANTIATE_TEST_SUITE_P(
         // The system's own forms are taken as they are, / and all.
         NameCase{"LongFormGiven", "\\\\?\\C:\\" + kLongTail,
                  [] { return L"\\\\?\\C:\\" + wideOf(kLongTail); }},
-        NameCase{"Device", "\\\\.\\NUL", [] { return std::wstring(L"\\\\.\\NUL"); }}),
+        NameCase{"Device", "\\\\.\\NUL", [] { return std::wstring(L"\\\\.\\NUL"); }},
+        // Too long for the plain form, yet no share: the system reaches it as it is.
+        NameCase{"LongDeviceFormGiven", "\\\\.\\C:\\" + kLongTail,
+                 [] { return L"\\\\.\\C:\\" + wideOf(kLongTail); }}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(SystemFileNameRefusalTest, NamesNoFileForBytesThatAreNoWtf8) {

@@ -34,6 +34,39 @@ BOOL WINAPI onCtrl(DWORD event) {
   return FALSE;
 }
 
+// Keys that only change what other keys mean, or toggle a lock: pressed alone they give nothing,
+// as on Linux, where they give no byte, and for cmd's pause. NumLock and ScrollLock are locks as
+// CapsLock is. AltGr comes as Ctrl and Alt together.
+bool isModifierAlone(WORD virtualKey) {
+  switch (virtualKey) {
+    case VK_SHIFT:
+    case VK_LSHIFT:
+    case VK_RSHIFT:
+    case VK_CONTROL:
+    case VK_LCONTROL:
+    case VK_RCONTROL:
+    case VK_MENU:
+    case VK_LMENU:
+    case VK_RMENU:
+    case VK_LWIN:
+    case VK_RWIN:
+    case VK_CAPITAL:
+    case VK_NUMLOCK:
+    case VK_SCROLL:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A key pressed that ends the wait: one with a character, or a function or arrow key, which has
+// none, but no modifier alone.
+bool isKeyPressed(const INPUT_RECORD& record) {
+  if (record.EventType != KEY_EVENT) return false;
+  const KEY_EVENT_RECORD& key = record.Event.KeyEvent;
+  return key.bKeyDown != 0 && !isModifierAlone(key.wVirtualKeyCode);
+}
+
 HANDLE standardHandle(int stream) {
   switch (stream) {
     case 0:
@@ -98,7 +131,7 @@ void UserTerminal::readOneKey(HANDLE ended) {
     INPUT_RECORD record{};
     DWORD read = 0;
     if (calls_.readInput(input_, &record, 1, &read) == 0) return;
-    if (read == 1 && record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown) return;
+    if (read == 1 && isKeyPressed(record)) return;
   }
 }
 

@@ -26,9 +26,10 @@ ConsoleCalls systemConsole();
 
 // Standard input and output as the console (GetConsoleMode works on each), and the key wait on
 // the console's input. The wait takes the input mode without line input, echo or processed input,
-// discards the keys typed so far after the pause, and ends at the first key pressed, Ctrl-C and
-// Ctrl-Break included. The mode found is put back on every way out: the key, Ctrl-C or Ctrl-Break
-// (which reach the ctrl handler instead of the input), and the console's window closing.
+// discards the keys typed so far after the pause, and ends at the first key pressed (a modifier
+// or lock key alone is none), Ctrl-C and Ctrl-Break included. The mode found is put back on every
+// way out: the key, Ctrl-C or Ctrl-Break (which reach the ctrl handler instead of the input), and
+// the console's window closing.
 class UserTerminal final : public frame::Terminal {
  public:
   // `input` and `output` number standard streams as the C library does (0 and 1).

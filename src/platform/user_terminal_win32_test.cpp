@@ -19,10 +19,20 @@ namespace {
 struct Act {
   enum class Kind { keyDown, keyUp, focus, ctrl } kind;
   DWORD ctrlEvent = 0;
+  WORD virtualKey = 'A';
+  WCHAR character = L'a';
 };
 
+Act keyDown(WORD virtualKey, WCHAR character) {
+  return {Act::Kind::keyDown, 0, virtualKey, character};
+}
+Act keyUp(WORD virtualKey, WCHAR character) {
+  return {Act::Kind::keyUp, 0, virtualKey, character};
+}
+
 struct FakeConsole {
-  bool hasConsole = true;
+  bool inputIsConsole = true;
+  bool outputIsConsole = true;
   DWORD mode = ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT | 0x80;
   std::deque<Act> script;
   // Keys typed before the prompt that the console holds back, as Wine's does, until someone
@@ -41,8 +51,8 @@ FakeConsole console;
 const HANDLE kInput = reinterpret_cast<HANDLE>(std::intptr_t{8});
 const HANDLE kOutput = reinterpret_cast<HANDLE>(std::intptr_t{12});
 
-BOOL WINAPI getMode(HANDLE /*handle*/, LPDWORD mode) {
-  if (!console.hasConsole) return FALSE;
+BOOL WINAPI getMode(HANDLE handle, LPDWORD mode) {
+  if (!(handle == kInput ? console.inputIsConsole : console.outputIsConsole)) return FALSE;
   *mode = console.mode;
   return TRUE;
 }
@@ -90,6 +100,8 @@ BOOL WINAPI readInput(HANDLE /*handle*/, PINPUT_RECORD record, DWORD /*length*/,
   if (console.buffered > 0) {
     --console.buffered;
     record->Event.KeyEvent.bKeyDown = TRUE;
+    record->Event.KeyEvent.wVirtualKeyCode = 'A';
+    record->Event.KeyEvent.uChar.UnicodeChar = L'a';
     console.calls.emplace_back("read typed-ahead key");
     return TRUE;
   }
@@ -98,6 +110,8 @@ BOOL WINAPI readInput(HANDLE /*handle*/, PINPUT_RECORD record, DWORD /*length*/,
   *record = {};
   record->EventType = act.kind == Act::Kind::focus ? FOCUS_EVENT : KEY_EVENT;
   record->Event.KeyEvent.bKeyDown = act.kind == Act::Kind::keyDown ? TRUE : FALSE;
+  record->Event.KeyEvent.wVirtualKeyCode = act.virtualKey;
+  record->Event.KeyEvent.uChar.UnicodeChar = act.character;
   console.calls.emplace_back(act.kind == Act::Kind::keyDown ? "read key down" : "read other");
   *read = 1;
   return TRUE;
@@ -189,7 +203,8 @@ INSTANTIATE_TEST_SUITE_P(Events, CtrlEventTest,
                          [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(UserTerminalTest, WithoutAConsoleThereIsNoWait) {
-  console.hasConsole = false;
+  console.inputIsConsole = false;
+  console.outputIsConsole = false;
   EXPECT_FALSE(terminal.inputIsTerminal());
   EXPECT_FALSE(terminal.outputIsTerminal());
   terminal.awaitKey();
@@ -201,6 +216,54 @@ TEST_F(UserTerminalTest, AConsoleIsATerminal) {
   EXPECT_TRUE(terminal.inputIsTerminal());
   EXPECT_TRUE(terminal.outputIsTerminal());
 }
+
+// `tolbrix 13/1/1990 >report.txt` at a console: the prompt would go into the file, and the run
+// wait for a key no one is told to press.
+TEST_F(UserTerminalTest, AsksEachStreamOfItself) {
+  console.outputIsConsole = false;
+  EXPECT_TRUE(terminal.inputIsTerminal());
+  EXPECT_FALSE(terminal.outputIsTerminal());
+  console.outputIsConsole = true;
+  console.inputIsConsole = false;
+  EXPECT_FALSE(terminal.inputIsTerminal());
+  EXPECT_TRUE(terminal.outputIsTerminal());
+}
+
+struct KeyCase {
+  const char* name;
+  WORD virtualKey;
+  WCHAR character;
+  bool endsTheWait;
+  friend void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class KeyPressedTest : public UserTerminalTest, public ::testing::WithParamInterface<KeyCase> {};
+
+// The key pressed and let go, then a letter: a modifier alone lets the wait go on to the letter,
+// which is taken from the input; any other key ends it and leaves the letter there.
+TEST_P(KeyPressedTest, EndsTheWaitUnlessAModifierAlone) {
+  const KeyCase& key = GetParam();
+  console.script = {keyDown(key.virtualKey, key.character), keyUp(key.virtualKey, key.character),
+                    keyDown('B', L'b')};
+  terminal.awaitKey();
+  EXPECT_EQ(console.script.size(), key.endsTheWait ? 2U : 0U);
+  EXPECT_EQ(console.mode, kFound);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeyPressedTest,
+    ::testing::Values(
+        KeyCase{"Letter", 'A', L'a', true}, KeyCase{"Escape", VK_ESCAPE, 0x1B, true},
+        KeyCase{"Enter", VK_RETURN, L'\r', true}, KeyCase{"Function", VK_F1, 0, true},
+        KeyCase{"Arrow", VK_LEFT, 0, true}, KeyCase{"Shift", VK_SHIFT, 0, false},
+        KeyCase{"LeftShift", VK_LSHIFT, 0, false}, KeyCase{"RightShift", VK_RSHIFT, 0, false},
+        KeyCase{"Ctrl", VK_CONTROL, 0, false}, KeyCase{"LeftCtrl", VK_LCONTROL, 0, false},
+        KeyCase{"RightCtrl", VK_RCONTROL, 0, false}, KeyCase{"Alt", VK_MENU, 0, false},
+        KeyCase{"LeftAlt", VK_LMENU, 0, false}, KeyCase{"RightAlt", VK_RMENU, 0, false},
+        KeyCase{"LeftWindows", VK_LWIN, 0, false}, KeyCase{"RightWindows", VK_RWIN, 0, false},
+        KeyCase{"CapsLock", VK_CAPITAL, 0, false}, KeyCase{"NumLock", VK_NUMLOCK, 0, false},
+        KeyCase{"ScrollLock", VK_SCROLL, 0, false}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace tolbrix::platform
