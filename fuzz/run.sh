@@ -8,10 +8,12 @@
 #   fuzz/run.sh build-fuzz -runs=10000000
 #   FUZZERS=filter fuzz/run.sh build-fuzz -max_total_time=600 -jobs=4 -workers=4
 # Exits non-zero on a crash, a sanitizer report, a broken invariant or a timeout; the input that
-# caused it is left in BUILD_DIR/fuzz-findings.
+# caused it is left in BUILD_DIR/fuzz-findings. The fuzzers run in BUILD_DIR, so that the logs of
+# -jobs (fuzz-N.log) are left there too, not in the source tree.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:-build-fuzz}
+root=$PWD
+build=$(realpath -m "${1:-build-fuzz}")
 shift || true
 options=("$@")
 ((${#options[@]})) || options=(-max_total_time=60)
@@ -26,8 +28,8 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
 for fuzzer in $fuzzers; do
   case $fuzzer in
-    date) seeds=fuzz/corpus; extra=(-dict=fuzz/tolbrix.dict -max_len=256) ;;
-    filter) seeds=fuzz/filter-corpus; extra=(-dict=fuzz/tolbrix.dict -max_len=4096) ;;
+    date) seeds=fuzz/corpus; extra=(-dict="$root/fuzz/tolbrix.dict" -max_len=256) ;;
+    filter) seeds=fuzz/filter-corpus; extra=(-dict="$root/fuzz/tolbrix.dict" -max_len=4096) ;;
     *) echo "unknown fuzzer $fuzzer" >&2; exit 2 ;;
   esac
   cmake --build "$build" --target "tolbrix_${fuzzer}_fuzzer" -j "$(nproc)"
@@ -35,6 +37,6 @@ for fuzzer in $fuzzers; do
   mkdir -p "$corpus"
   cp -n "$seeds"/* "$corpus/"
   echo "--- tolbrix_${fuzzer}_fuzzer"
-  "$build/tolbrix_${fuzzer}_fuzzer" "${extra[@]}" -timeout=5 -artifact_prefix="$findings/$fuzzer-" \
-    -print_final_stats=1 "${options[@]}" "$corpus"
+  (cd "$build" && "./tolbrix_${fuzzer}_fuzzer" "${extra[@]}" -timeout=5 \
+    -artifact_prefix="$findings/$fuzzer-" -print_final_stats=1 "${options[@]}" "$corpus")
 done
