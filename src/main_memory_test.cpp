@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -240,6 +241,19 @@ ProcessResult runFromFixedStart(int kilobytes, const std::string& program,
   return runBinary("/usr/bin/env", command, options);
 }
 
+// Empty when a run's start can be fixed here; a container's system call filter may refuse it.
+std::string reasonTheStartCannotBeFixed() {
+  const ProcessResult run = runBinary("/usr/bin/setarch", {"--addr-no-randomize", "/bin/true"});
+  if (run.signal == 0 && run.exitCode == 0) return {};
+  return "setarch --addr-no-randomize fails here: " + run.err;
+}
+
+#define SKIP_UNLESS_THE_START_CAN_BE_FIXED()                                 \
+  if (const std::string why = reasonTheStartCannotBeFixed(); !why.empty()) { \
+    if (std::getenv("CI") != nullptr) FAIL() << why;                         \
+    GTEST_SKIP() << why;                                                     \
+  }
+
 // The start the kernel's shift can give at most (8 KiB less its 16-byte alignment), as padding of
 // the environment: a run that works from there works from every start.
 constexpr std::size_t kLowestStart = 8192 - 16;
@@ -248,6 +262,7 @@ TEST_P(StackLimitTest, EveryFormWorksAtTwentyKilobytesFromTheLowestStart) {
 #ifdef TOLBRIX_SANITIZED
   GTEST_SKIP() << "the sanitizers' own frames need far more stack than any limit here";
 #endif
+  SKIP_UNLESS_THE_START_CAN_BE_FIXED();
   const tolbrix::testing::ScratchFolder folder;
   std::vector<std::string> environment = ordinaryEnvironment(folder.path());
   if (!GetParam().locale.empty()) environment.push_back("LC_ALL=" + GetParam().locale);
@@ -262,6 +277,7 @@ TEST_P(NoDeeperThanTheLoaderTest, EveryFormWorksWhereTheLoaderJustDoes) {
 #ifdef TOLBRIX_SANITIZED
   GTEST_SKIP() << "the sanitizers' own frames need far more stack than any limit here";
 #endif
+  SKIP_UNLESS_THE_START_CAN_BE_FIXED();
   constexpr int kKilobytes = 16;
   const tolbrix::testing::ScratchFolder folder;
   const std::vector<std::string> environment = ordinaryEnvironment(folder.path());
