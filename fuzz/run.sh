@@ -8,11 +8,13 @@
 #   fuzz/run.sh build-fuzz -runs=10000000
 #   FUZZERS=filter fuzz/run.sh build-fuzz -max_total_time=600 -jobs=4 -workers=4
 # Exits non-zero on a crash, a sanitizer report, a broken invariant or a timeout; the input that
-# caused it is left in BUILD_DIR/fuzz-findings.
+# caused it is left in BUILD_DIR/fuzz-findings. The fuzzers run in BUILD_DIR, so that the logs of
+# -jobs (fuzz-N.log) are left there too, not in the source tree.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source .ci/lib.sh
-build=${1:-build-fuzz}
+root=$PWD
+build=$(realpath -m "${1:-build-fuzz}")
 shift || true
 options=("$@")
 ((${#options[@]})) || options=(-max_total_time=60)
@@ -38,14 +40,15 @@ cmake --build "$build" --target "${targets[@]}" -j "$(nproc)"
 fuzz() {
   local fuzzer=$1 seeds extra
   case $fuzzer in
-    date) seeds=fuzz/corpus; extra=(-dict=fuzz/tolbrix.dict -max_len=256) ;;
-    filter) seeds=fuzz/filter-corpus; extra=(-dict=fuzz/tolbrix.dict -max_len=4096) ;;
+    date) seeds=fuzz/corpus; extra=(-dict="$root/fuzz/tolbrix.dict" -max_len=256) ;;
+    filter) seeds=fuzz/filter-corpus; extra=(-dict="$root/fuzz/tolbrix.dict" -max_len=4096) ;;
   esac
   local corpus="$build/fuzz-corpus-$fuzzer"
   mkdir -p "$corpus"
   cp -n "$seeds"/* "$corpus/"
-  "$build/tolbrix_${fuzzer}_fuzzer" "${extra[@]}" -timeout=5 -artifact_prefix="$findings/$fuzzer-" \
-    -print_final_stats=1 "${options[@]}" "$corpus" >"$build/fuzz-$fuzzer.log" 2>&1
+  (cd "$build" && "./tolbrix_${fuzzer}_fuzzer" "${extra[@]}" -timeout=5 \
+    -artifact_prefix="$findings/$fuzzer-" -print_final_stats=1 "${options[@]}" "$corpus") \
+    >"$build/fuzz-$fuzzer.log" 2>&1
 }
 
 # A fuzzer runs on one core: with a core for each, they run at once, each for its whole time.

@@ -2,10 +2,13 @@
 // starts to work: every run either fails to load, or writes exactly its bytes; nothing allocates
 // on the way to the report, so no limit can make a run abort or print half of it. The stack
 // stepped up from 16 KiB, where /bin/true and cat work: every form of run works there with an empty
-// environment, and from 20 KiB with one of an ordinary size.
+// environment, from 20 KiB with one of an ordinary size wherever the stack starts, and needs no
+// more than the dynamic loader does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -112,20 +115,43 @@ void expectWorks(const ProcessResult& run, const StackCase& form, const std::str
   ASSERT_EQ(run.err, form.err) << where;
 }
 
-// An environment of an ordinary size, 1.7 KB as an interactive shell's: it lives on the stack
-// too. Its home holds no sound setup.
+// An environment of an ordinary size, 2 KB in 26 variables as an interactive shell's: it lives on
+// the stack too, each variable with its pointer. Its home holds no sound setup.
 std::vector<std::string> ordinaryEnvironment(const std::filesystem::path& home) {
-  constexpr std::size_t kBytes = 1700;
-  std::vector<std::string> entries{"PATH=/usr/local/bin:/usr/bin:/bin",
-                                   "HOME=" + home.string(),
-                                   "TERM=xterm-256color",
-                                   "SHELL=/bin/bash",
-                                   "USER=someone",
-                                   "LOGNAME=someone"};
+  constexpr std::size_t kBytes = 2048;
+  std::vector<std::string> entries{
+      "PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin",
+      "HOME=" + home.string(),
+      "LANG=en_US.UTF-8",
+      "TERM=xterm-256color",
+      "SHELL=/bin/bash",
+      "USER=someone",
+      "LOGNAME=someone",
+      "PWD=/home/someone/src",
+      "OLDPWD=/home/someone",
+      "XDG_RUNTIME_DIR=/run/user/1000",
+      "XDG_SESSION_ID=3",
+      "XDG_SESSION_TYPE=tty",
+      "XDG_SESSION_CLASS=user",
+      "XDG_DATA_DIRS=/usr/local/share:/usr/share",
+      "DBUS_SESSION_BUS_ADDRESS=unix:path=/run/user/1000/bus",
+      "MAIL=/var/mail/someone",
+      "SSH_CONNECTION=192.168.1.20 51234 192.168.1.10 22",
+      "SSH_CLIENT=192.168.1.20 51234 22",
+      "SSH_TTY=/dev/pts/0",
+      "EDITOR=vim",
+      "PAGER=less",
+      "LESSOPEN=| /usr/bin/lesspipe %s",
+      "LESSCLOSE=/usr/bin/lesspipe %s %s",
+      "HISTCONTROL=ignoreboth",
+      "SHLVL=1"};
   std::size_t size = 0;
   for (const std::string& entry : entries) size += entry.size() + 1;
-  const std::string name = "LS_COLORS=";
-  entries.push_back(name + std::string(kBytes - size - name.size() - 1, ':'));
+  const std::string colours = "rs=0:di=01;34:ln=01;36:pi=40;33:so=01;35:bd=40;33;01:ex=01;32:";
+  std::string lsColors = "LS_COLORS=";
+  while (lsColors.size() < kBytes - size - 1) lsColors += colours;
+  lsColors.resize(kBytes - size - 1);
+  entries.push_back(lsColors);
   return entries;
 }
 
@@ -159,6 +185,8 @@ TEST_P(StackLimitTest, EveryFormWorksFromTwentyKilobytesUpInAnOrdinaryEnvironmen
 }
 
 const StackCase kGoodDate{"GoodDate", {"12/25/1990"}, "\r\nA cold Tuesday\r\n"};
+const StackCase kBadDate{
+    "BadDateWithItsTones", {"13/01/1990"}, "\r\nIllegal date !.... specify MM/DD/YYYY\r\n\r\n"};
 const StackCase kFatalReport{
     "FatalReport", {"1/1/32768"}, "\r\n\r\nOverflow in module TOLBRIX  at address 0001:002A\r\n"};
 // Answers for every line of the README: only that it runs to the end counts here.
@@ -168,11 +196,7 @@ const StackCase kVersion{"Version", {"--version"}, "tolbrix " TOLBRIX_VERSION "\
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, StackLimitTest,
-    ::testing::Values(kGoodDate,
-                      StackCase{"BadDateWithItsTones",
-                                {"13/01/1990"},
-                                "\r\nIllegal date !.... specify MM/DD/YYYY\r\n\r\n"},
-                      kFatalReport, kFilter, kHelp, kVersion,
+    ::testing::Values(kGoodDate, kBadDate, kFatalReport, kFilter, kHelp, kVersion,
                       // The locale is read for the message.
                       StackCase{
                           "MissingFileInAUtf8Locale",
@@ -183,27 +207,110 @@ INSTANTIATE_TEST_SUITE_P(
                           "C.UTF-8"}),
     [](const auto& param) { return std::string(param.param.name); });
 
-// At 16 KiB an ordinary environment leaves too little stack for binding a symbol on its first
-// call, on whatever stack is left then (bound so, about one run in a hundred died): every symbol
-// of the program is bound at load. Not the forms that start the sound thread or read the locale:
-// those calls bind symbols of the C library's own on first use, which no link of the program's
-// changes; they work from 20 KiB up (above).
-class BoundAtLoadTest : public ::testing::TestWithParam<StackCase> {};
+// The kernel starts the stack a random 0 to 8 KiB below the environment, and the dynamic loader,
+// mapping the C library, goes deeper than the program ever does once it runs; at 16 KiB with an
+// environment of 2 KB that leaves too little for the loader about one run in two hundred, for
+// /bin/true as for this program. What the program owns is that it never needs more than the
+// loader: with the start fixed (no randomisation) and the environment grown until /bin/true just
+// loads, every form still works. A frame or buffer of the program's too large for that fails here,
+// and so does a symbol bound on its first call rather than at load: its binding runs on whatever
+// stack is left then.
+std::string pathOfLength(const std::filesystem::path& folder, std::size_t length, char name) {
+  std::string path = (folder / std::string(1, name)).string();
+  if (path.size() < length) path.insert(path.size() - 1, length - path.size(), name);
+  return path;
+}
 
-TEST_P(BoundAtLoadTest, NoRunDiesAtSixteenKilobytesInAnOrdinaryEnvironment) {
+// Under `kilobytes` of stack from a start that does not move, with `environment` and `padding`
+// more bytes of it.
+ProcessResult runFromFixedStart(int kilobytes, const std::string& program,
+                                const std::vector<std::string>& arguments,
+                                std::vector<std::string> environment, std::size_t padding) {
+  std::vector<std::string> command{"-i"};
+  environment.push_back("PADDING=" + std::string(padding, 'x'));
+  command.insert(command.end(), environment.begin(), environment.end());
+  for (const std::string& word :
+       {std::string("/usr/bin/setarch"), std::string("--addr-no-randomize"), std::string("/bin/sh"),
+        std::string("-c"), "ulimit -s " + std::to_string(kilobytes) + " && exec \"$@\"",
+        std::string("sh"), program}) {
+    command.push_back(word);
+  }
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  tolbrix::testing::RunOptions options;
+  options.ownSession = true;
+  options.inputFile = TOLBRIX_README;  // what -f - reads
+  return runBinary("/usr/bin/env", command, options);
+}
+
+// Empty when a run's start can be fixed here; a container's system call filter may refuse it.
+std::string reasonTheStartCannotBeFixed() {
+  const ProcessResult run = runBinary("/usr/bin/setarch", {"--addr-no-randomize", "/bin/true"});
+  if (run.signal == 0 && run.exitCode == 0) return {};
+  return "setarch --addr-no-randomize fails here: " + run.err;
+}
+
+#define SKIP_UNLESS_THE_START_CAN_BE_FIXED()                                 \
+  if (const std::string why = reasonTheStartCannotBeFixed(); !why.empty()) { \
+    if (std::getenv("CI") != nullptr) FAIL() << why;                         \
+    GTEST_SKIP() << why;                                                     \
+  }
+
+// The start the kernel's shift can give at most (8 KiB less its 16-byte alignment), as padding of
+// the environment: a run that works from there works from every start.
+constexpr std::size_t kLowestStart = 8192 - 16;
+
+TEST_P(StackLimitTest, EveryFormWorksAtTwentyKilobytesFromTheLowestStart) {
 #ifdef TOLBRIX_SANITIZED
   GTEST_SKIP() << "the sanitizers' own frames need far more stack than any limit here";
 #endif
+  SKIP_UNLESS_THE_START_CAN_BE_FIXED();
   const tolbrix::testing::ScratchFolder folder;
-  const std::vector<std::string> environment = ordinaryEnvironment(folder.path());
-  for (int run = 1; run <= 200; ++run) {
-    const ProcessResult result = runWithStack(16, GetParam(), environment);
-    ASSERT_NO_FATAL_FAILURE(expectWorks(result, GetParam(), "run " + std::to_string(run)));
-  }
+  std::vector<std::string> environment = ordinaryEnvironment(folder.path());
+  if (!GetParam().locale.empty()) environment.push_back("LC_ALL=" + GetParam().locale);
+  const ProcessResult run =
+      runFromFixedStart(20, binaryUnderTest(), GetParam().arguments, environment, kLowestStart);
+  expectWorks(run, GetParam(), "20 KiB");
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, BoundAtLoadTest,
-                         ::testing::Values(kGoodDate, kFatalReport, kFilter, kHelp, kVersion),
+class NoDeeperThanTheLoaderTest : public ::testing::TestWithParam<StackCase> {};
+
+TEST_P(NoDeeperThanTheLoaderTest, EveryFormWorksWhereTheLoaderJustDoes) {
+#ifdef TOLBRIX_SANITIZED
+  GTEST_SKIP() << "the sanitizers' own frames need far more stack than any limit here";
+#endif
+  SKIP_UNLESS_THE_START_CAN_BE_FIXED();
+  constexpr int kKilobytes = 16;
+  const tolbrix::testing::ScratchFolder folder;
+  const std::vector<std::string> environment = ordinaryEnvironment(folder.path());
+  // Both programs under names of the same length, with the same arguments: the same bytes above
+  // the stack.
+  const std::size_t length = std::max(binaryUnderTest().size(), folder.path().string().size() + 2);
+  const std::string program = pathOfLength(folder.path(), length, 'p');
+  const std::string loaderOnly = pathOfLength(folder.path(), length, 'l');
+  std::filesystem::create_symlink(std::filesystem::absolute(binaryUnderTest()), program);
+  std::filesystem::create_symlink("/bin/true", loaderOnly);
+  const auto loads = [&](std::size_t padding) {
+    const ProcessResult run =
+        runFromFixedStart(kKilobytes, loaderOnly, GetParam().arguments, environment, padding);
+    return run.signal == 0 && run.exitCode == 0;
+  };
+  // The most padding with which /bin/true still loads.
+  std::size_t fits = 0;
+  std::size_t fails = std::size_t{kKilobytes} * 1024;
+  ASSERT_TRUE(loads(fits)) << "/bin/true does not load at " << kKilobytes << " KiB";
+  ASSERT_FALSE(loads(fails));
+  while (fails - fits > 16) {
+    const std::size_t middle = (fits + fails) / 2;
+    (loads(middle) ? fits : fails) = middle;
+  }
+  const ProcessResult run =
+      runFromFixedStart(kKilobytes, program, GetParam().arguments, environment, fits);
+  expectWorks(run, GetParam(), std::to_string(fits) + " bytes of padding");
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, NoDeeperThanTheLoaderTest,
+                         ::testing::Values(kGoodDate, kBadDate, kFatalReport, kFilter, kHelp,
+                                           kVersion),
                          [](const auto& param) { return std::string(param.param.name); });
 
 // The filter holds a few blocks, never a line: a stream of a few hundred megabytes, one line of

@@ -1,6 +1,7 @@
 # The man page renders without warnings; the install rules put the binary, the man page, the
 # copyright file and the changelog under the prefix; the Debian package passes lintian without
-# errors or warnings, and the end-to-end tests pass on the binary it installs.
+# errors or warnings, built again in another folder it is the same bytes, and the end-to-end tests
+# pass on the binary it installs.
 # packages: cmake g++ groff-base man-db dpkg-dev lintian libasound2 libgtest-dev strace
 set -euo pipefail
 source .ci/lib.sh
@@ -39,6 +40,13 @@ dpkg-deb --contents "$deb"
 dpkg-deb --field "$deb" Depends | grep -q '^libc6'
 # Lintian fails only on the kinds named, and 'warning' does not take in 'error'.
 lintian --fail-on error,warning --info "$deb"
+
+# Reproducible, as Debian's reproducible builds check it: the same sources built again in another
+# folder give the same package, byte for byte.
+again=build-ci-package-again
+build_configuration "$again" -DCMAKE_BUILD_TYPE=Release -DTOLBRIX_TESTS=OFF -DTOLBRIX_WERROR=ON
+(cd "$again" && cpack -G DEB)
+cmp "$deb" "$again/$(basename "$deb")" || { echo "the package differs when built again" >&2; exit 1; }
 
 root=$build/unpacked
 rm -rf "$root"

@@ -90,4 +90,12 @@ rm -rf "$unpacked" && mkdir -p "$unpacked"
 for file in README.txt LICENSE; do
   check "$file's lines end in CR LF" ends_in_cr_lf "$unpacked/tolbrix-$version-win64/$file"
 done
+# Reproducible: built again in another folder (without the tests, which are no part of it and
+# change nothing of the program), tolbrix.exe and the zip are the same bytes.
+again=build-ci-windows-again
+cmake -S . -B "$again" --toolchain cmake/mingw-w64-x86_64.cmake -DTOLBRIX_TESTS=OFF \
+  -DTOLBRIX_WERROR=ON >/dev/null
+cmake --build "$again" --target package -j "$(nproc)" >/dev/null
+check "tolbrix.exe is the same bytes when built again" cmp "$exe" "$again/tolbrix.exe"
+check "the zip is the same bytes when built again" cmp "$zip" "$again/$(basename "$zip")"
 ((failures == 0))

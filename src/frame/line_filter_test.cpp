@@ -76,6 +76,72 @@ INSTANTIATE_TEST_SUITE_P(
                    kNotice + "\n" + kNotice + "\n"}),
     [](const auto& param) { return std::string(param.param.name); });
 
+// An input handing over exactly the lengths given, one a read, then the rest: a short read after a
+// longer one leaves the longer one's bytes past its end in the filter's buffer.
+class CutInput final : public ByteInput {
+ public:
+  CutInput(std::string bytes, std::vector<std::size_t> cuts)
+      : bytes_(std::move(bytes)), cuts_(std::move(cuts)) {}
+
+  long read(std::span<char> buffer, int& /*error*/) override {
+    const std::size_t wanted = next_ < cuts_.size() ? cuts_[next_++] : bytes_.size();
+    const std::size_t count = std::min({wanted, buffer.size(), bytes_.size() - at_});
+    std::memcpy(buffer.data(), bytes_.data() + at_, count);
+    at_ += count;
+    return static_cast<long>(count);
+  }
+  [[nodiscard]] bool mayWait() const override { return true; }
+  [[nodiscard]] OwnOutput readsOwnOutput() const override { return OwnOutput::no; }
+
+ private:
+  std::string bytes_;
+  std::vector<std::size_t> cuts_;
+  std::size_t next_ = 0;
+  std::size_t at_ = 0;
+};
+
+struct CutCase {
+  const char* name;
+  std::string in;
+  std::vector<std::size_t> cuts;
+  std::string out;
+  friend void PrintTo(const CutCase& c, std::ostream* os) { *os << testing::quoted(c.in); }
+};
+
+class LineFilterCutTest : public ::testing::TestWithParam<CutCase> {};
+
+TEST_P(LineFilterCutTest, ReadsNothingPastTheEndOfARead) {
+  CutInput input(GetParam().in, GetParam().cuts);
+  testing::FakeOutput out;
+  testing::FakeOutput errors;
+  testing::FakeNameCharacters names;
+  EXPECT_EQ(runLineFilter(input, {"-", names}, report::LeapRule::own, plainForm(), out, errors),
+            ExitCode::success);
+  EXPECT_EQ(out.bytes(), GetParam().out);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cuts, LineFilterCutTest,
+    ::testing::Values(
+        // The last line, a year short, ends where the line before left its last digit.
+        CutCase{"ShortYearAfterAWholeDate",
+                "12/25/1990\n12/25/199",
+                {11, 9},
+                "A cold Tuesday\nA cold Sunday\n"},
+        // The last line ends where the line before left its CR LF.
+        CutCase{"LastLineWhereACarriageReturnWas",
+                "12/25/1990\r\n12/25/1990",
+                {12, 10},
+                "A cold Tuesday\r\nA cold Tuesday\n"},
+        CutCase{"ShrinkingReads",
+                "1/1/1990\n12/25/1990\r\n1/2/1990\n12/2/199\n12/25/19",
+                {9, 12, 9, 9, 8},
+                "A cold Monday\nA cold Tuesday\r\nA cold Tuesday\nA cold Friday\nA cold Sunday\n"},
+        // What only looks like a plain date is read by the general rules, whatever the reads.
+        CutCase{"DotsAreNoSeparator", "1.2.1990\n", {}, kNotice + "\n"},
+        CutCase{"ThreeDigitMonth", "001/29/1990\n", {}, kNotice + "\n"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
 TEST(LineFilterGregorianTest, CountsByTheRuleGiven) {
   FakeInput input("12/23/2026\n");
   testing::FakeOutput out;
