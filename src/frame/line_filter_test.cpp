@@ -76,30 +76,6 @@ INSTANTIATE_TEST_SUITE_P(
                    kNotice + "\n" + kNotice + "\n"}),
     [](const auto& param) { return std::string(param.param.name); });
 
-// An input handing over exactly the lengths given, one a read, then the rest: a short read after a
-// longer one leaves the longer one's bytes past its end in the filter's buffer.
-class CutInput final : public ByteInput {
- public:
-  CutInput(std::string bytes, std::vector<std::size_t> cuts)
-      : bytes_(std::move(bytes)), cuts_(std::move(cuts)) {}
-
-  long read(std::span<char> buffer, int& /*error*/) override {
-    const std::size_t wanted = next_ < cuts_.size() ? cuts_[next_++] : bytes_.size();
-    const std::size_t count = std::min({wanted, buffer.size(), bytes_.size() - at_});
-    std::memcpy(buffer.data(), bytes_.data() + at_, count);
-    at_ += count;
-    return static_cast<long>(count);
-  }
-  [[nodiscard]] bool mayWait() const override { return true; }
-  [[nodiscard]] OwnOutput readsOwnOutput() const override { return OwnOutput::no; }
-
- private:
-  std::string bytes_;
-  std::vector<std::size_t> cuts_;
-  std::size_t next_ = 0;
-  std::size_t at_ = 0;
-};
-
 struct CutCase {
   const char* name;
   std::string in;
@@ -111,11 +87,13 @@ struct CutCase {
 class LineFilterCutTest : public ::testing::TestWithParam<CutCase> {};
 
 TEST_P(LineFilterCutTest, ReadsNothingPastTheEndOfARead) {
-  CutInput input(GetParam().in, GetParam().cuts);
+  FakeInput input(GetParam().in);
+  // A short read after a longer one leaves the longer one's bytes past its end in the buffer.
+  input.cutInto(GetParam().cuts).mayWaitForMore();
   testing::FakeOutput out;
   testing::FakeOutput errors;
   testing::FakeNameCharacters names;
-  EXPECT_EQ(runLineFilter(input, {"-", names}, report::LeapRule::own, plainForm(), out, errors),
+  EXPECT_EQ(runLineFilter(input, {"-", names}, report::LeapRule::own, out, errors),
             ExitCode::success);
   EXPECT_EQ(out.bytes(), GetParam().out);
 }

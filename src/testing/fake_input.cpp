@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace tolbrix::testing {
 
-FakeInput& FakeInput::cutInto(std::initializer_list<std::size_t> sizes) {
-  cuts_.assign(sizes);
+FakeInput& FakeInput::cutInto(std::vector<std::size_t> sizes) {
+  cuts_ = std::move(sizes);
   return *this;
 }
 

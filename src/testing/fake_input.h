@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -21,7 +20,7 @@ class FakeInput final : public frame::ByteInput {
 
   // How many bytes each read hands over at most, in turn; the last size goes on for the reads
   // after. No cuts: as much as the buffer takes.
-  FakeInput& cutInto(std::initializer_list<std::size_t> sizes);
+  FakeInput& cutInto(std::vector<std::size_t> sizes);
   // Once every byte is read, each read fails with `error` instead of ending the input.
   FakeInput& failAtEnd(int error);
   FakeInput& mayWaitForMore();
