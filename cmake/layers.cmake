@@ -13,11 +13,13 @@ define_property(TARGET PROPERTY TOLBRIX_LAYER INHERITED)
 set_property(GLOBAL PROPERTY TOLBRIX_LAYER main)
 
 # tolbrix_layer(<target> <folder>): the target is of that layer (or "testing", or "test") and it
-# and its users see the headers of src/<folder>. A target given no layer counts as main's.
+# and its users see the headers of src/<folder>; a test sees the test support's. A target given no
+# layer counts as main's.
 function(tolbrix_layer target folder)
   set_target_properties(${target} PROPERTIES TOLBRIX_LAYER ${folder})
   get_target_property(type ${target} TYPE)
   if(folder STREQUAL test)
+    target_include_directories(${target} PRIVATE ${PROJECT_BINARY_DIR}/layers/testing)
     return()
   elseif(NOT type STREQUAL INTERFACE_LIBRARY)
     target_include_directories(${target} PRIVATE ${PROJECT_BINARY_DIR}/layers/${folder})
