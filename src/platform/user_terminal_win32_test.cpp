@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "testing/fake_clock.h"
 #include "testing/fakes.h"
 
 namespace tolbrix::platform {

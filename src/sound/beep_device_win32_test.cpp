@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/fake_clock.h"
 #include "testing/fakes.h"
 
 namespace tolbrix::sound {

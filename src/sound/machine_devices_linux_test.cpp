@@ -14,6 +14,7 @@
 #include <string>
 
 #include "sound/switched_device.h"
+#include "testing/fake_clock.h"
 #include "testing/fakes.h"
 #include "testing/posix/sound_setup.h"
 

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "testing/fake_clock.h"
 #include "testing/fake_sound.h"
 #include "testing/fakes.h"
 

@@ -12,6 +12,7 @@
 
 #include "sound/square_wave.h"
 #include "sound/tone_queue.h"
+#include "testing/fake_clock.h"
 #include "testing/fake_sound.h"
 #include "testing/fakes.h"
 

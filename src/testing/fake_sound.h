@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "sound/tone_device.h"
+#include "testing/fake_clock.h"
 #include "testing/fakes.h"
 
 // Stand-ins for the sound devices: a device that records what it is told, an opener that gives

@@ -1,0 +1,73 @@
+# The layers point one way: report <- frame <- platform <- sound <- main. A layer's library sees its
+# own headers and those of the layers it links, no others: its include root holds one link, named
+# as the layer, to src/<layer>. The test support sees every layer's headers and links none of them;
+# only tests may link it. A link that points the wrong way stops the configuration.
+set(tolbrix_layers report frame platform sound main)
+foreach(folder report frame platform sound testing)
+  set(root ${PROJECT_BINARY_DIR}/layers/${folder})
+  file(MAKE_DIRECTORY ${root})
+  file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${folder} ${root}/${folder} SYMBOLIC)
+  list(APPEND tolbrix_roots ${root})
+endforeach()
+define_property(TARGET PROPERTY TOLBRIX_LAYER INHERITED)
+set_property(GLOBAL PROPERTY TOLBRIX_LAYER main)
+
+# tolbrix_layer(<target> <folder>): the target is of that layer (or "testing", or "test") and it
+# and its users see the headers of src/<folder>; a test sees the test support's. A target given no
+# layer counts as main's.
+function(tolbrix_layer target folder)
+  set_target_properties(${target} PROPERTIES TOLBRIX_LAYER ${folder})
+  get_target_property(type ${target} TYPE)
+  if(folder STREQUAL test)
+    target_include_directories(${target} PRIVATE ${PROJECT_BINARY_DIR}/layers/testing)
+    return()
+  elseif(NOT type STREQUAL INTERFACE_LIBRARY)
+    target_include_directories(${target} PRIVATE ${PROJECT_BINARY_DIR}/layers/${folder})
+  endif()
+  target_include_directories(${target} INTERFACE ${PROJECT_BINARY_DIR}/layers/${folder})
+  if(folder STREQUAL testing AND NOT type STREQUAL INTERFACE_LIBRARY)
+    target_include_directories(${target} PRIVATE ${tolbrix_roots})
+  endif()
+endfunction()
+
+# Every target of the project: what it links, what its users link, the objects it takes.
+function(tolbrix_check_layers)
+  set(folders ${PROJECT_SOURCE_DIR})
+  set(targets "")
+  while(folders)
+    list(POP_FRONT folders folder)
+    if(folder MATCHES "^${PROJECT_SOURCE_DIR}(/|$)")  # not GoogleTest, built for Windows
+      get_property(found DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+      get_property(below DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+      list(APPEND targets ${found})
+      list(APPEND folders ${below})
+    endif()
+  endwhile()
+  list(JOIN targets "|" any_target)
+  foreach(target IN LISTS targets)
+    get_target_property(links ${target} LINK_LIBRARIES)
+    get_target_property(more ${target} INTERFACE_LINK_LIBRARIES)
+    get_target_property(objects ${target} SOURCES)
+    list(FILTER objects INCLUDE REGEX "^\\$<TARGET_OBJECTS:.*>$")
+    list(TRANSFORM objects REPLACE "^\\$<TARGET_OBJECTS:(.*)>$" "\\1")
+    get_target_property(layer ${target} TOLBRIX_LAYER)
+    list(FIND tolbrix_layers ${layer} rank)
+    foreach(item IN LISTS links more objects)
+      string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" item "${item}")
+      set(used "")
+      if(item MATCHES "^(GTest::|gtest|gmock)")
+        set(used testing)
+      elseif(TARGET ${item} AND NOT item MATCHES "::")  # Threads::Threads is the system's
+        get_target_property(used ${item} TOLBRIX_LAYER)
+      elseif(item MATCHES "\\$<|^${PROJECT_BINARY_DIR}/|(^|[^a-z_])(${any_target})([^a-z_]|$)")
+        message(FATAL_ERROR "${target} links ${item}: cannot judge it")
+      endif()
+      list(FIND tolbrix_layers "${used}" used_rank)
+      if(used STREQUAL test OR rank GREATER -1 AND (used STREQUAL testing OR used_rank GREATER
+          rank))
+        message(FATAL_ERROR "${target} (${layer}) may not link ${item} (${used})")
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL tolbrix_check_layers)
