@@ -39,7 +39,7 @@ TEST(TerminalBellTest, RingsOnceAtTheStartOfEachToneButNotForAPause) {
     SwitchedOutput output(ends[1], &ringBell);
     testing::FakeClock clock;
     std::atomic<bool> dropped = false;
-    CancellableSleep sleep(clock, dropped);
+    CancellableSleep sleep{clock, dropped};
     const Time now = clock.now();
     const Time tick = std::chrono::milliseconds(55);
     output.play({1000, 1.0F, now, now + tick}, sleep);

@@ -95,7 +95,7 @@ void* TonePlayer::serve() {
   const bool opened = output != nullptr && !stopping_;
   if (opened) {
     sound_ = Sound::playing;
-    CancellableSleep sleep(clock_, cutShort_);
+    CancellableSleep sleep{clock_, cutShort_};
     output->finish(playAll(*output, sleep), sleep);
   }
   opener_.close();
