@@ -202,8 +202,9 @@ INSTANTIATE_TEST_SUITE_P(
 class TroubledInput final : public ByteInput {
  public:
   explicit TroubledInput(bool ownOutput) : ownOutput_(ownOutput) {}
+  // A directory given as FILE: glibc and the web's C library word EISDIR alike, EIO not.
   long read(std::span<char> /*buffer*/, int& error) override {
-    error = EIO;
+    error = EISDIR;
     return -1;
   }
   [[nodiscard]] bool mayWait() const override { return false; }
@@ -265,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(
         NamedFileCase{"Utf8LocaleOwnOutput", Form::shellUtf8, Trouble::ownOutput, "\xc3\xa9.txt",
                       "tolbrix: \xc3\xa9.txt: input file is output file\n"},
         NamedFileCase{"Utf8LocaleUnreadable", Form::shellUtf8, Trouble::unreadable, "\xc3\xa9.txt",
-                      "tolbrix: \xc3\xa9.txt: Input/output error\n"},
+                      "tolbrix: \xc3\xa9.txt: Is a directory\n"},
         NamedFileCase{"PowerShell", Form::powerShell, Trouble::cannotOpen, "Z:\\\xc3\xa9 x.txt",
                       "tolbrix: 'Z:\\\xc3\xa9 x.txt': No such file or directory\n"}),
     [](const auto& param) { return std::string(param.param.label); });
