@@ -40,7 +40,8 @@ function runWords(words, atPage, input) {
   m.tolbrixAwaitKey = () => {
     awaitsKey = true;
   };
-  const encoded = words.map((word) => encoder.encode(String(word)));
+  // A word is text, sent as UTF-8, or bytes as they are.
+  const encoded = words.map((word) => (word instanceof Uint8Array ? word : encoder.encode(String(word))));
   const packed = new Uint8Array(encoded.reduce((sum, word) => sum + word.length + 1, 0));
   let at = 0;
   for (const word of encoded) {
