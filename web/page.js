@@ -157,5 +157,7 @@ document.addEventListener('drop', (event) => {
 });
 
 ready.then(() => {
+  // Milliseconds since the navigation began, for bench/web.
+  window.tolbrixReadyAt = performance.now();
   document.documentElement.dataset.ready = 'yes';
 });
