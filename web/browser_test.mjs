@@ -125,9 +125,15 @@ describe('the page', () => {
 
   test('answers a chosen file, and its download holds what tolbrix -f writes', async () => {
     for (const gregorian of [false, true]) {
-      // More than one chunk of the page's reading, and a line longer than the page carries.
-      const bytes = Buffer.concat([mixedFile(200000, gregorian ? 7 : 8),
-        Buffer.from('\n' + ' '.repeat(70000) + '1/1/2000' + 'z'.repeat(2000000) + '\r\n4/4/2000')]);
+      // More than one chunk of the page's reading, and a line longer than the page carries
+      // whose CR ends a chunk, its LF starting the next.
+      const mixed = mixedFile(200000, gregorian ? 7 : 8);
+      const head = '\n' + ' '.repeat(70000) + '1/1/2000';
+      const chunk = 1 << 20;
+      const crAt = (Math.ceil((mixed.length + head.length + 2000000) / chunk) + 1) * chunk - 1;
+      const bytes = Buffer.concat([mixed,
+        Buffer.from(head + 'z'.repeat(crAt - mixed.length - head.length) + '\r\n4/4/2000')]);
+      assert.equal(bytes[crAt], 13);
       const path = join(scratch, gregorian ? 'gregorian dates.txt' : 'dates.txt');
       writeFileSync(path, bytes);
       await page.getByLabel('Gregorian calendar').setChecked(gregorian);
