@@ -76,6 +76,25 @@ describe('the page', () => {
     assert.equal(await logText(), '\nA cold Tuesday\n');
   });
 
+  test('is used with the keyboard alone: Tab reaches the button and the box in order', async () => {
+    await page.getByLabel('Date', { exact: true }).fill('');
+    await page.keyboard.type('04/04/2024');
+    await page.keyboard.press('Tab');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'answer');
+    await page.keyboard.press('Space');
+    assert.match(await logText(), /\nA warm breezy Wednesday\n$/);
+    await page.keyboard.press('Tab');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'gregorian');
+  });
+
+  test('fits 320 px without scrolling sideways', async () => {
+    const narrow = await browser.newPage({ viewport: { width: 320, height: 640 } });
+    await narrow.goto(pageUrl);
+    const widths = await narrow.evaluate(() => [document.documentElement.scrollWidth, window.innerWidth]);
+    await narrow.close();
+    assert.ok(widths[0] <= widths[1], `${widths[0]} px wide at ${widths[1]}`);
+  });
+
   test('answers on the button, by the Gregorian calendar when it is ticked', async () => {
     await page.getByLabel('Gregorian calendar').check();
     await page.getByLabel('Date', { exact: true }).fill('3/1/2000');
@@ -84,7 +103,7 @@ describe('the page', () => {
     // A day the two calendars name apart.
     const expected = linux(['--gregorian', '3/1/2000']).stdout.toString().replace(/\r\n/g, '\n');
     assert.notEqual(expected, linux(['3/1/2000']).stdout.toString().replace(/\r\n/g, '\n'));
-    assert.ok((await logText()).endsWith(`\nA cold Tuesday\n${expected}`));
+    assert.ok((await logText()).endsWith(`\nA warm breezy Wednesday\n${expected}`));
   });
 
   test('gives a bad date the notice and plays its two tones', async () => {
