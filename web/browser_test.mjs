@@ -171,6 +171,22 @@ describe('the page', () => {
     }
     await page.getByLabel('Gregorian calendar').setChecked(false);
   });
+
+  test('answers a file dropped on the page as one chosen', async () => {
+    const text = '12/25/1990\r\n13/1/1990\n1/1/32768';
+    const dropped = await page.evaluateHandle((content) => {
+      const transfer = new DataTransfer();
+      transfer.items.add(new File([content], 'dropped.txt'));
+      return transfer;
+    }, text);
+    await page.dispatchEvent('main', 'drop', { dataTransfer: dropped });
+    const link = page.locator('#download');
+    await page.waitForFunction(() => document.getElementById('download').download === 'dropped.txt.answers.txt');
+    const [download] = await Promise.all([page.waitForEvent('download'), link.click()]);
+    const path = join(scratch, 'dropped.txt');
+    writeFileSync(path, text);
+    assert.ok(readFileSync(await download.path()).equals(linux(['-f', path]).stdout));
+  });
 });
 
 describe('the script interface', () => {
