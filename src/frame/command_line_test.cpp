@@ -195,7 +195,7 @@ TEST_P(NamedFileTest, IsQuotedAsTheUsersSystemShowsNames) {
   testing::FakeSystem run(false, false);
   run.names.setForm(GetParam().form);
   testing::FakeInput input("");
-  input.failAtEnd(EIO);
+  input.failAtEnd(EISDIR);  // glibc and the web's C library word EISDIR alike, EIO not
   if (GetParam().trouble == Trouble::ownOutput) input.readsOwnOutputAs(OwnOutput::yes);
   std::optional<testing::FakeInputs> opener;
   if (GetParam().trouble == Trouble::cannotOpen) {
@@ -222,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
         NamedFileCase{"Utf8LocaleOwnOutput", Form::shellUtf8, Trouble::ownOutput, "\xc3\xa9.txt",
                       "tolbrix: \xc3\xa9.txt: input file is output file\n"},
         NamedFileCase{"Utf8LocaleUnreadable", Form::shellUtf8, Trouble::unreadable, "\xc3\xa9.txt",
-                      "tolbrix: \xc3\xa9.txt: Input/output error\n"},
+                      "tolbrix: \xc3\xa9.txt: Is a directory\n"},
         NamedFileCase{"PowerShell", Form::powerShell, Trouble::cannotOpen, "Z:\\\xc3\xa9 x.txt",
                       "tolbrix: 'Z:\\\xc3\xa9 x.txt': No such file or directory\n"}),
     [](const auto& param) { return std::string(param.param.label); });

@@ -143,9 +143,10 @@ TEST(LineFilterStreamTest, HandsOverTheAnswersBeforeEveryReadThatMayWait) {
   EXPECT_EQ(log.events, expected);
 }
 
+// EISDIR, a directory given as FILE: glibc and the web's C library word it alike, EIO not.
 TEST(LineFilterErrorTest, AReadErrorNamesTheFileAfterTheAnswersSoFar) {
   FakeInput input("12/25/1990\n1/1/20");
-  input.failAtEnd(EIO);
+  input.failAtEnd(EISDIR);
   testing::FakeOutput out;
   testing::FakeOutput errors;
   testing::FakeNameCharacters names;
@@ -153,7 +154,7 @@ TEST(LineFilterErrorTest, AReadErrorNamesTheFileAfterTheAnswersSoFar) {
             ExitCode::unusable);
   EXPECT_EQ(out.bytes(), "A cold Tuesday\n");
   EXPECT_TRUE(out.closed());
-  EXPECT_EQ(errors.bytes(), "tolbrix: dates.txt: Input/output error\n");
+  EXPECT_EQ(errors.bytes(), "tolbrix: dates.txt: Is a directory\n");
 }
 
 TEST(LineFilterErrorTest, AnOutputThatCannotBeWrittenStopsTheReading) {

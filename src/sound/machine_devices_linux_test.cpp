@@ -40,7 +40,7 @@ TEST(TerminalBellTest, RingsOnceAtTheStartOfEachToneButNotForAPause) {
     SwitchedDevice device(ends[1], &ringBell);
     testing::FakeClock clock;
     std::atomic<bool> dropped = false;
-    CancellableSleep sleep(clock, dropped);
+    CancellableSleep sleep{clock, dropped};
     const Time now = clock.now();
     const Time tick = std::chrono::milliseconds(55);
     device.play({1000, 1.0F, now, now + tick}, sleep);

@@ -95,7 +95,7 @@ void* TonePlayer::serve() {
   const bool opened = device != nullptr && !stopping_;
   if (opened) {
     sound_ = Sound::playing;
-    CancellableSleep sleep(clock_, cutShort_);
+    CancellableSleep sleep{clock_, cutShort_};
     device->finish(playAll(*device, sleep), sleep);
   }
   opener_.close();

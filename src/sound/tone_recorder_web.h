@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+
+#include "frame/tone_session.h"
+#include "report/speaker.h"
+
+namespace tolbrix::sound {
+
+// The tones handed to the page, which plays them through Web Audio after the run: a page cannot
+// wait for them, and needs no thread to keep their time.
+class ToneRecorder final : public report::Speaker, public frame::ToneSession {
+ public:
+  void finish() override {}
+
+ private:
+  void queueTone(std::int16_t frequency, float ticks) override;
+};
+
+}  // namespace tolbrix::sound
