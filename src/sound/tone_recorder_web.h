@@ -3,13 +3,13 @@
 #include <cstdint>
 
 #include "frame/tone_session.h"
-#include "report/speaker.h"
+#include "frame/speaker.h"
 
 namespace tolbrix::sound {
 
 // The tones handed to the page, which plays them through Web Audio after the run: a page cannot
 // wait for them, and needs no thread to keep their time.
-class ToneRecorder final : public report::Speaker, public frame::ToneSession {
+class ToneRecorder final : public frame::Speaker, public frame::ToneSession {
  public:
   void finish() override {}
 
