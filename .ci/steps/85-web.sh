@@ -6,8 +6,9 @@
 set -euo pipefail
 source .ci/lib.sh
 command -v npm >/dev/null || { echo "npm is missing: apt-get install npm" >&2; exit 1; }
-linux=build-ci-web-linux
-build_configuration "$linux" -DTOLBRIX_TESTS=OFF -DTOLBRIX_WERROR=ON
+# The Linux bytes come from the Release build that is packaged.
+build_package
+linux=build-ci-package
 web=build-ci-web
 emcmake cmake -S . -B "$web" -DTOLBRIX_WERROR=ON >/dev/null
 cmake --build "$web" -j "$(nproc)"
