@@ -32,11 +32,14 @@ endfunction()
 
 # Every target of the project: what it links, what its users link, the objects it takes.
 function(tolbrix_check_layers)
+  # Paths may hold characters a regular expression reads as its own (build-ci-sanitize-g++).
+  string(REGEX REPLACE "([][+.*()^$?|\\])" "\\\\\\1" source "${PROJECT_SOURCE_DIR}")
+  string(REGEX REPLACE "([][+.*()^$?|\\])" "\\\\\\1" binary "${PROJECT_BINARY_DIR}")
   set(folders ${PROJECT_SOURCE_DIR})
   set(targets "")
   while(folders)
     list(POP_FRONT folders folder)
-    if(folder MATCHES "^${PROJECT_SOURCE_DIR}(/|$)")  # not GoogleTest, built for Windows
+    if(folder MATCHES "^${source}(/|$)")  # not GoogleTest, built for Windows
       get_property(found DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
       get_property(below DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
       list(APPEND targets ${found})
@@ -59,7 +62,7 @@ function(tolbrix_check_layers)
         set(used testing)
       elseif(TARGET ${item} AND NOT item MATCHES "::")  # Threads::Threads is the system's
         get_target_property(used ${item} TOLBRIX_LAYER)
-      elseif(item MATCHES "\\$<|^${PROJECT_BINARY_DIR}/|(^|[^a-z_])(${any_target})([^a-z_]|$)")
+      elseif(item MATCHES "\\$<|^${binary}/|(^|[^a-z_])(${any_target})([^a-z_]|$)")
         message(FATAL_ERROR "${target} links ${item}: cannot judge it")
       endif()
       list(FIND tolbrix_layers "${used}" used_rank)
