@@ -145,6 +145,8 @@ INSTANTIATE_TEST_SUITE_P(
         MessageNameCase{"Utf8SingleQuote", locale("C.UTF-8"), "/nonexistent/\xc3\xa9t\xc3\xa9's",
                         "\"/nonexistent/\xc3\xa9t\xc3\xa9's\""},
         MessageNameCase{"Utf8RightToLeftOverride", locale("C.UTF-8"),
+                        // The override is what this case is about, written as escapes.
+                        // NOLINTNEXTLINE(misc-misleading-bidirectional)
                         "/nonexistent/abc\xe2\x80\xaetxt.exe",
                         "'/nonexistent/abc'$'\\342\\200\\256''txt.exe'"},
         MessageNameCase{"Utf8NoBreakSpace", locale("C.UTF-8"),
