@@ -23,19 +23,11 @@ void TonePlayer::queueTone(std::int16_t frequency, float ticks) {
   }
   if (isDone()) return;
   Time now = clock_.now();
-  Time ready{};
-  {
-    const std::lock_guard lock(mutex_);
-    ready = queue_.readyAt(now);
-  }
-  if (ready > now) {
+  if (const Time ready = locked([&] { return queue_.readyAt(now); }); ready > now) {
     clock_.sleepUntil(ready);
     now = clock_.now();
   }
-  {
-    const std::lock_guard lock(mutex_);
-    queue_.add(frequency, ticks, now);
-  }
+  locked([&] { queue_.add(frequency, ticks, now); });
   if (threadState_ == ThreadState::none) startThread();
 }
 
@@ -60,8 +52,7 @@ void TonePlayer::drop() {
 }
 
 void TonePlayer::close(Time deadline) {
-  const std::lock_guard lock(mutex_);
-  closeBy_ = deadline;
+  locked([&] { closeBy_ = deadline; });
 }
 
 // Whatever the thread is doing, it is to end: it is no longer waited for.
@@ -73,11 +64,7 @@ void TonePlayer::stop() {
 
 void TonePlayer::finish() {
   if (!hasThread()) return;
-  Time lastEnd{};
-  {
-    const std::lock_guard lock(mutex_);
-    lastEnd = queue_.lastEnd();
-  }
+  const Time lastEnd = locked([this] { return queue_.lastEnd(); });
   sleepAwake(clock_, lastEnd - clock_.now(), [this] { return sound_ != Sound::opening; });
   if (sound_ == Sound::playing) clock_.sleepUntil(lastEnd);
   close(std::max(lastEnd, clock_.now()) + kGrace);

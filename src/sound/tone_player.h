@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <mutex>
 #include <optional>
 
 #include "frame/speaker.h"
@@ -44,6 +45,11 @@ class TonePlayer final : public frame::Speaker, public frame::ToneSession {
   // Waits first while a tone sounds (until it is about to end) or the queue is full.
   void queueTone(std::int16_t frequency, float ticks) override;
   void startThread();
+  template <typename Locked>
+  auto locked(Locked locked) {
+    const std::lock_guard lock(mutex_);
+    return locked();
+  }
   void drop();
   void close(Time deadline);
   void stop();
