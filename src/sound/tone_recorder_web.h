@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "frame/tone_session.h"
 #include "frame/speaker.h"
+#include "frame/tone_session.h"
 
 namespace tolbrix::sound {
 
