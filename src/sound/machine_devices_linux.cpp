@@ -5,16 +5,6 @@
 #include <unistd.h>
 
 namespace tolbrix::sound {
-namespace {
-
-// Whether `root` holds /dev/input, where the PC speaker's event device would be.
-bool mayHaveASpeaker(const char* root) {
-  const char* path = joinedPath({root, "/dev/input"});
-  struct stat status {};
-  return path != nullptr && ::stat(path, &status) == 0;
-}
-
-}  // namespace
 
 int openTerminalBell() {
   return ::open("/dev/tty", O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -26,7 +16,9 @@ void ringBell(int terminal, std::int16_t frequency) {
 
 bool MachineDevices::mayOpen() {
   alsaMayPlay_ = alsaMayFindADevice(root_);
-  if (alsaMayPlay_ || mayHaveASpeaker(root_)) return true;
+  const char* input = joinedPath({root_, "/dev/input"});  // where the PC speaker would be
+  struct stat status {};
+  if (alsaMayPlay_ || (input != nullptr && ::stat(input, &status) == 0)) return true;
   // The bell is then the one device left: kept open for the sound thread.
   if (bell_ < 0) bell_ = openTerminalBell();
   return bell_ >= 0;

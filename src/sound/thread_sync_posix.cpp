@@ -6,7 +6,7 @@
 namespace tolbrix::sound {
 
 Mutex::Mutex() {
-  new (&native_.as<pthread_mutex_t>()) pthread_mutex_t(PTHREAD_MUTEX_INITIALIZER);
+  native_.make(pthread_mutex_t(PTHREAD_MUTEX_INITIALIZER));
 }
 void Mutex::lock() {
   ::pthread_mutex_lock(&native_.as<pthread_mutex_t>());

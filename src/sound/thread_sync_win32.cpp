@@ -22,7 +22,7 @@ DWORD WINAPI enter(LPVOID started) {
 
 // A slim lock needs no setting up beyond its initial value, and no destroying.
 Mutex::Mutex() {
-  new (&native_.as<SRWLOCK>()) SRWLOCK(SRWLOCK_INIT);
+  native_.make(SRWLOCK(SRWLOCK_INIT));
 }
 void Mutex::lock() {
   ::AcquireSRWLockExclusive(&native_.as<SRWLOCK>());

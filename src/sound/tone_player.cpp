@@ -19,23 +19,15 @@ TonePlayer::~TonePlayer() {
 void TonePlayer::queueTone(std::int16_t frequency, float ticks) {
   if (ticks == 0.0F) return drop();
   if (threadState_ == ThreadState::none && sound_ == Sound::opening && !opener_.mayOpen()) {
-    sound_ = Sound::silent;
+    sound_ = Sound::done;
   }
   if (isDone()) return;
   Time now = clock_.now();
-  Time ready{};
-  {
-    const std::lock_guard lock(mutex_);
-    ready = queue_.readyAt(now);
-  }
-  if (ready > now) {
+  if (const Time ready = locked([&] { return queue_.readyAt(now); }); ready > now) {
     clock_.sleepUntil(ready);
     now = clock_.now();
   }
-  {
-    const std::lock_guard lock(mutex_);
-    queue_.add(frequency, ticks, now);
-  }
+  locked([&] { queue_.add(frequency, ticks, now); });
   if (threadState_ == ThreadState::none) startThread();
 }
 
@@ -48,7 +40,7 @@ void TonePlayer::startThread() {
     return;
   }
   clock_.threadEnds();
-  sound_ = Sound::silent;
+  sound_ = Sound::done;
 }
 
 void TonePlayer::drop() {
@@ -60,8 +52,7 @@ void TonePlayer::drop() {
 }
 
 void TonePlayer::close(Time deadline) {
-  const std::lock_guard lock(mutex_);
-  closeBy_ = deadline;
+  locked([&] { closeBy_ = deadline; });
 }
 
 // Whatever the thread is doing, it is to end: it is no longer waited for.
@@ -73,11 +64,7 @@ void TonePlayer::stop() {
 
 void TonePlayer::finish() {
   if (!hasThread()) return;
-  Time lastEnd{};
-  {
-    const std::lock_guard lock(mutex_);
-    lastEnd = queue_.lastEnd();
-  }
+  const Time lastEnd = locked([this] { return queue_.lastEnd(); });
   sleepAwake(clock_, lastEnd - clock_.now(), [this] { return sound_ != Sound::opening; });
   if (sound_ == Sound::playing) clock_.sleepUntil(lastEnd);
   close(std::max(lastEnd, clock_.now()) + kGrace);
@@ -87,52 +74,42 @@ void TonePlayer::finish() {
     return;
   }
   soundThread_.join();
-  threadState_ = ThreadState::joined;
+  threadState_ = ThreadState::none;
 }
 
 void* TonePlayer::serve() {
   ToneDevice* device = opener_.open(stopping_);
-  const bool opened = device != nullptr && !stopping_;
-  if (opened) {
+  if (device != nullptr && !stopping_) {
     sound_ = Sound::playing;
     CancellableSleep sleep{clock_, cutShort_};
     device->finish(playAll(*device, sleep), sleep);
   }
   opener_.close();
-  sound_ = opened ? Sound::ended : Sound::silent;
+  sound_ = Sound::done;
   clock_.threadEnds();
   return nullptr;
 }
 
-// Returns the deadline once closing with nothing left to play.
+// In this order: silences the device after a drop, plays the next tone, returns the deadline once
+// closing with nothing left to play, or waits a slice for one of them.
 Time TonePlayer::playAll(ToneDevice& device, CancellableSleep& sleep) {
   for (;;) {
-    const Task task = nextTask();
-    switch (task.kind) {
-      case Task::Kind::silence:
-        device.silence();
-        break;
-      case Task::Kind::play:
-        device.play(task.tone, sleep);
-        break;
-      case Task::Kind::finish:
-        return task.deadline;
-      case Task::Kind::wait:
-        sleep.until(sleep.now() + kSlice);
-        break;
+    mutex_.lock();
+    const bool silence = std::exchange(silenceWanted_, false);
+    if (silence) cutShort_ = stopping_.load();
+    const std::optional<ScheduledTone> tone = silence ? std::nullopt : queue_.take();
+    const std::optional<Time> closeBy = closeBy_;
+    mutex_.unlock();
+    if (silence) {
+      device.silence();
+    } else if (tone) {
+      device.play(*tone, sleep);
+    } else if (closeBy) {
+      return *closeBy;
+    } else {
+      sleep.until(sleep.now() + kSlice);
     }
   }
-}
-
-TonePlayer::Task TonePlayer::nextTask() {
-  const std::lock_guard lock(mutex_);
-  if (std::exchange(silenceWanted_, false)) {
-    cutShort_ = stopping_.load();
-    return {Task::Kind::silence};
-  }
-  if (const std::optional<ScheduledTone> tone = queue_.take()) return {Task::Kind::play, *tone};
-  if (closeBy_) return {Task::Kind::finish, {}, *closeBy_};
-  return {Task::Kind::wait};
 }
 
 }  // namespace tolbrix::sound

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <mutex>
 #include <optional>
 
 #include "frame/speaker.h"
@@ -36,36 +37,28 @@ class TonePlayer final : public frame::Speaker, public frame::ToneSession {
   static constexpr std::size_t kStackBytes = std::size_t{512} * 1024;  // ALSA's parser recurses
 
  private:
-  // The run's side of the sound thread: none before the first tone, then running until finish
-  // joins it, or gives up on it while it is stuck in the sound library.
-  enum class ThreadState { none, running, joined, abandoned };
-  // How far the sound has come: the thread opens the device, plays, and ends, or finds nothing to
-  // sound on (silent, which the run also sets when no thread can start).
-  enum class Sound { opening, playing, silent, ended };
-  // What the sound thread does next, in this order: silence the device after a drop, play the
-  // next tone, finish once the run closes, or wait a slice for one of them.
-  struct Task {
-    enum class Kind { silence, play, finish, wait } kind;
-    ScheduledTone tone{};
-    Time deadline{};
-  };
-
+  // The run's side of the sound thread: none before the first tone and once joined, or abandoned
+  // while it is stuck in the sound library.
+  enum class ThreadState { none, running, abandoned };
+  // The thread opens the device, plays, and is done, as is a run in which nothing can sound.
+  enum class Sound { opening, playing, done };
   // Waits first while a tone sounds (until it is about to end) or the queue is full.
   void queueTone(std::int16_t frequency, float ticks) override;
   void startThread();
+  template <typename Locked>
+  auto locked(Locked locked) {
+    const std::lock_guard lock(mutex_);
+    return locked();
+  }
   void drop();
   void close(Time deadline);
   void stop();
-  // A thread started and not joined.
-  [[nodiscard]] bool hasThread() const {
-    return threadState_ == ThreadState::running || threadState_ == ThreadState::abandoned;
-  }
-  [[nodiscard]] bool isDone() const { return sound_ == Sound::silent || sound_ == Sound::ended; }
+  [[nodiscard]] bool hasThread() const { return threadState_ != ThreadState::none; }
+  [[nodiscard]] bool isDone() const { return sound_ == Sound::done; }
 
   // The sound thread's.
   void* serve();
   Time playAll(ToneDevice& device, CancellableSleep& sleep);
-  Task nextTask();
 
   platform::Clock& clock_;
   DeviceOpener& opener_;
@@ -80,8 +73,7 @@ class TonePlayer final : public frame::Speaker, public frame::ToneSession {
   std::optional<Time> closeBy_;  // no more tones: the device finishes by then
 
   // Read by the thread without the lock, so that it sees them at once; set under the lock.
-  // Ends the thread's waits: from a drop until the thread has silenced the device, and for good
-  // once stopping.
+  // Ends the thread's waits: from a drop until the device is silenced, and for good once stopping.
   std::atomic<bool> cutShort_ = false;
   // The run no longer waits for the thread: opening gives up, and a device found is not played.
   std::atomic<bool> stopping_ = false;

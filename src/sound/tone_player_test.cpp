@@ -140,6 +140,20 @@ TEST(TonePlayerTest, ALengthOfZeroSilencesAndDropsTheQueue) {
   EXPECT_LE(p.clock.now() - before, 2 * kSlice) << "dropped tones are not waited for";
 }
 
+// Silencing the device ends the drop: a tone requested after it sounds in full.
+TEST(TonePlayerTest, AToneAfterADropIsNotCutShort) {
+  Player p;
+  p.player.soundTone(1000, 200, CallSite{}, p.fault);
+  p.player.soundTone(440, 0, CallSite{}, p.fault);
+  p.player.soundTone(500, 2, CallSite{}, p.fault);
+  p.player.finish();
+  const std::vector<std::string> calls = p.opener.device.calls();
+  ASSERT_GE(calls.size(), 3U);
+  EXPECT_EQ(std::vector(calls.end() - 3, calls.end()),
+            (std::vector<std::string>{"silence", "play 500", "finish"}));
+  EXPECT_EQ(p.opener.device.cutShortPlays(), 0) << "the drop still cut the waits short";
+}
+
 // A device that blocks until the deadline it is given (as a drain may) has ended before the run
 // gives up on it. Both threads go on at that time, in either order: a few runs see both.
 TEST(TonePlayerTest, ADeviceThatFinishesAtItsDeadlineIsNotLeftBehind) {

@@ -7,10 +7,11 @@
 
 namespace tolbrix::testing {
 
-void RecordingDevice::play(const sound::ScheduledTone& tone, sound::CancellableSleep& /*sleep*/) {
+void RecordingDevice::play(const sound::ScheduledTone& tone, sound::CancellableSleep& sleep) {
   const std::lock_guard lock(mutex_);
   calls_.push_back("play " + std::to_string(tone.frequency));
   played_.push_back(tone);
+  if (sleep.cancelled()) ++cutShortPlays_;
 }
 
 void RecordingDevice::finish(platform::Time deadline, sound::CancellableSleep& sleep) {
@@ -40,6 +41,11 @@ std::vector<sound::ScheduledTone> RecordingDevice::played() {
 platform::Time RecordingDevice::finishDeadline() {
   const std::lock_guard lock(mutex_);
   return deadline_;
+}
+
+int RecordingDevice::cutShortPlays() {
+  const std::lock_guard lock(mutex_);
+  return cutShortPlays_;
 }
 
 sound::ToneDevice* FakeOpener::open(const std::atomic<bool>& /*cancelled*/) {

@@ -24,6 +24,8 @@ class RecordingDevice final : public sound::ToneDevice {
   [[nodiscard]] std::vector<std::string> calls();
   [[nodiscard]] std::vector<sound::ScheduledTone> played();
   [[nodiscard]] platform::Time finishDeadline();
+  // Tones handed over while the device's waits were cut short, which they could not wait out.
+  [[nodiscard]] int cutShortPlays();
 
   // Set before the first tone: finish then blocks until its deadline, as a device's drain may.
   bool finishTakesUntilTheDeadline = false;
@@ -33,6 +35,7 @@ class RecordingDevice final : public sound::ToneDevice {
   std::vector<std::string> calls_;
   std::vector<sound::ScheduledTone> played_;
   platform::Time deadline_{};
+  int cutShortPlays_ = 0;
 };
 
 // What FakeOpener does: gives its device, gives it once the clock reaches a time, finds none,
