@@ -31,7 +31,7 @@ extern "C" int tolbrix_run(const char* words, int count, int atPage) {
   platform::StreamWriter errors(2, errorBuffer);
   sound::ToneRecorder tones;
   platform::UserTerminal terminal(atPage != 0);
-  platform::UserCharacters names;
+  platform::UserCharacters names{};
   frame::RunSystem system{output, errors, tones, tones, terminal, names};
   platform::FileInputs inputs;
   return static_cast<int>(frame::runCommandLine(std::span<const char* const>(starts), system,
