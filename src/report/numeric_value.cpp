@@ -15,6 +15,8 @@ namespace {
 constexpr int kExponentLimit = 32767;
 // Whole numbers of up to 15 digits are below 2^53, so a double holds them exactly.
 constexpr std::size_t kExactDigits = 15;
+// Powers of ten up to 10^22 are exact in a double (5^22 < 2^53).
+constexpr long kExactPowers = 22;
 // More significant digits than can ever decide how a double rounds (767 can); the ones beyond are
 // only noted, as one sticky digit, so that a long number still rounds correctly.
 constexpr std::size_t kKeptDigits = 800;
@@ -78,6 +80,7 @@ class DecimalText {
 
  private:
   [[nodiscard]] double exactWhole() const;
+  [[nodiscard]] bool isShort() const;
 
   // The sign's place, the significant digits, then room for a sticky digit and an exponent: the
   // text strtod reads, made where the digits are, since a second copy would double the stack a
@@ -100,6 +103,23 @@ double DecimalText::exactWhole() const {
   return static_cast<double>(whole);
 }
 
+// Both the digits and the power of ten are exact, so one multiply or divide rounds the value once,
+// to nearest, as strtod does, at a fraction of its cost.
+bool DecimalText::isShort() const {
+  return count_ <= kExactDigits && !sticky_ && scale_ >= -kExactPowers && scale_ <= kExactPowers;
+}
+
+constexpr std::array<double, kExactPowers + 1> powersOfTen() {
+  std::array<double, kExactPowers + 1> powers{};
+  double power = 1;
+  for (double& entry : powers) {
+    entry = power;
+    power *= 10;
+  }
+  return powers;
+}
+constexpr std::array<double, kExactPowers + 1> kPowersOfTen = powersOfTen();
+
 // Correctly rounded by the C library; only the rules of what may be written are ours. strtod
 // rather than from_chars: from_chars would pull in libm, and loading it costs more than a run.
 double DecimalText::value(CallSite site, Fault& fault) {
@@ -107,6 +127,12 @@ double DecimalText::value(CallSite site, Fault& fault) {
   if (scale_ == 0 && count_ <= kExactDigits && !sticky_) {
     // A plain whole number is exact in a double; most date fields are one.
     return negative_ ? -exactWhole() : exactWhole();
+  }
+  if (isShort()) {
+    const double whole = exactWhole();
+    const double value = scale_ >= 0 ? whole * kPowersOfTen[static_cast<std::size_t>(scale_)]
+                                     : whole / kPowersOfTen[static_cast<std::size_t>(-scale_)];
+    return negative_ ? -value : value;
   }
   char* start = text_.data() + kFirstDigit;
   char* end = start + count_;
