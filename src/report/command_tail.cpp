@@ -40,7 +40,7 @@ std::string_view wordOf(const char* word) {
 // come in every length, and a loop that left at the first end would mispredict its exit on nearly
 // every one of them.
 constexpr std::size_t kWord = sizeof(std::uint64_t);
-constexpr std::size_t kWindowWords = 4;
+constexpr std::size_t kWindowWords = 2;
 constexpr std::size_t kWindow = kWindowWords * kWord;
 static_assert(kWindow <= kMaxLineLength && kMaxLineLength <= kMaxTailLength);
 static_assert(kMaxLineLength > kLongestDateArgument, "a line kept whole if it can be a date");

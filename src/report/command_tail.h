@@ -11,7 +11,7 @@ namespace tolbrix::report {
 inline constexpr std::size_t kMaxTailLength = 126;
 // As much of an input line: every text longer than a date argument gets the same answer, so what
 // comes past this can no longer change it, and copying it would be wasted.
-inline constexpr std::size_t kMaxLineLength = 32;
+inline constexpr std::size_t kMaxLineLength = 16;
 
 // The command tail, built from pieces as they come: the words of a command line, or the bytes of
 // one input line however they are split. Leading blanks are dropped (only blanks: a tab stays),
