@@ -50,9 +50,9 @@ class FatalLines {
 
  private:
   struct Key {
-    report::RunTimeError error;
+    report::RunTimeError error{};
     report::CallSite site;
-    bool crlf;
+    bool crlf = false;
     friend constexpr bool operator==(const Key&, const Key&) = default;
   };
   // More than any input raises: there are few calls that can fail. Past them, the spare entry is

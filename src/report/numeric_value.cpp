@@ -124,15 +124,12 @@ constexpr std::array<double, kExactPowers + 1> kPowersOfTen = powersOfTen();
 // rather than from_chars: from_chars would pull in libm, and loading it costs more than a run.
 double DecimalText::value(CallSite site, Fault& fault) {
   if (count_ == 0) return negative_ ? -0.0 : 0.0;
-  if (scale_ == 0 && count_ <= kExactDigits && !sticky_) {
-    // A plain whole number is exact in a double; most date fields are one.
-    return negative_ ? -exactWhole() : exactWhole();
-  }
   if (isShort()) {
+    // A whole number (scale 0), as most date fields are, is exact as it is.
     const double whole = exactWhole();
-    const double value = scale_ >= 0 ? whole * kPowersOfTen[static_cast<std::size_t>(scale_)]
-                                     : whole / kPowersOfTen[static_cast<std::size_t>(-scale_)];
-    return negative_ ? -value : value;
+    const double rounded = scale_ >= 0 ? whole * kPowersOfTen[static_cast<std::size_t>(scale_)]
+                                       : whole / kPowersOfTen[static_cast<std::size_t>(-scale_)];
+    return negative_ ? -rounded : rounded;
   }
   char* start = text_.data() + kFirstDigit;
   char* end = start + count_;

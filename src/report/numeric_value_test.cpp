@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <limits>
 #include <optional>
 #include <random>
@@ -127,8 +128,8 @@ TEST(NumericValueErrorTest, IsRaisedAtTheCallersSite) {
 
 // A number of at most 15 digits and a power of ten within 10^22 takes one multiply or divide in
 // place of strtod; each must come out as strtod's correctly rounded reading of the same text. Every
-// mantissa of one to four digits and a spread of longer ones, each with its point in every place,
-// at every scale around the short path's edge.
+// mantissa of one to four digits and a spread of longer ones, up to two digits past the limit, each
+// with its point in every place, at every scale around the short path's edge.
 std::string spelled(const std::string& digits, std::size_t point, int exponent) {
   std::string text = digits;
   if (point < digits.size()) text.insert(point, ".");
@@ -140,7 +141,8 @@ void expectAsStrtod(const std::string& text) {
   const double value = numericValue(text, CallSite{}, fault);
   const double expected = std::strtod(text.c_str(), nullptr);
   ASSERT_FALSE(fault) << testing::quoted(text);
-  ASSERT_EQ(std::memcmp(&value, &expected, sizeof value), 0)
+  // Bit for bit: a sign of zero counts too.
+  ASSERT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(expected))
       << testing::quoted(text) << " reads " << value << ", strtod " << expected;
 }
 
@@ -149,7 +151,7 @@ TEST(NumericValueShortPathTest, RoundsAsStrtodDoes) {
   for (int n = 0; n < 10000; ++n) mantissas.push_back(std::to_string(n));
   std::mt19937_64 random(22);
   for (int n = 0; n < 4000; ++n) {
-    const std::size_t digits = 5 + random() % 11;  // 5 to 15
+    const std::size_t digits = 5 + random() % 13;  // 5 to 17, past the short path
     std::string text = std::to_string(1 + random() % 9);
     while (text.size() < digits) text += static_cast<char>('0' + random() % 10);
     mantissas.push_back(text);
