@@ -4,6 +4,7 @@
 // calendars, whole and in small random reads.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <random>
 #include <string>
 #include <vector>
