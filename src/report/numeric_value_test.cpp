@@ -127,23 +127,28 @@ TEST(NumericValueErrorTest, IsRaisedAtTheCallersSite) {
 }
 
 // A number of at most 15 digits and a power of ten within 10^22 takes one multiply or divide in
-// place of strtod; each must come out as strtod's correctly rounded reading of the same text. Every
-// mantissa of one to four digits and a spread of longer ones, up to two digits past the limit, each
-// with its point in every place, at every scale around the short path's edge.
+// place of strtod, with or without blanks in it; each must come out as strtod's correctly rounded
+// reading of the same text. Every mantissa of one to four digits and a spread of longer ones, up to
+// two digits past the limit, each with its point in every place, at every scale around the short
+// path's edge.
 std::string spelled(const std::string& digits, std::size_t point, int exponent) {
   std::string text = digits;
   if (point < digits.size()) text.insert(point, ".");
   return text + "E" + std::to_string(exponent);
 }
 
+// `text` read with a blank after its first character, which only the general reading takes, and
+// without: both as strtod reads `text`.
 void expectAsStrtod(const std::string& text) {
-  Fault fault;
-  const double value = numericValue(text, CallSite{}, fault);
   const double expected = std::strtod(text.c_str(), nullptr);
-  ASSERT_FALSE(fault) << testing::quoted(text);
-  // Bit for bit: a sign of zero counts too.
-  ASSERT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(expected))
-      << testing::quoted(text) << " reads " << value << ", strtod " << expected;
+  for (const std::string& written : {text, text.substr(0, 1) + " " + text.substr(1)}) {
+    Fault fault;
+    const double value = numericValue(written, CallSite{}, fault);
+    ASSERT_FALSE(fault) << testing::quoted(written);
+    // Bit for bit: a sign of zero counts too.
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(expected))
+        << testing::quoted(written) << " reads " << value << ", strtod " << expected;
+  }
 }
 
 TEST(NumericValueShortPathTest, RoundsAsStrtodDoes) {
