@@ -44,4 +44,15 @@ void AnswerTable::fill() {
   }
 }
 
+const AnswerTable::Entry& FatalLines::line(const report::RaisedError& raised, bool crlf) {
+  const Key key{raised.error, raised.site, crlf};
+  for (std::size_t i = 0; i < used_; ++i) {
+    if (keys_[i] == key) return entries_[i];
+  }
+  const std::size_t slot = used_ < kKept ? used_++ : kKept;
+  if (slot < kKept) keys_[slot] = key;
+  render({report::DateAnswer::Kind::runTimeError, {}, 0, raised, {}}, crlf, entries_[slot]);
+  return entries_[slot];
+}
+
 }  // namespace tolbrix::frame

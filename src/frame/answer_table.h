@@ -6,6 +6,7 @@
 
 #include "frame/answer_text.h"
 #include "frame/output.h"
+#include "report/fault.h"
 
 namespace tolbrix::frame {
 
@@ -38,6 +39,28 @@ class AnswerTable {
   using Weekdays = std::array<Entry, 7>;
   std::array<std::array<Weekdays, 13>, 2> sentences_{};  // month 0 is never used
   std::array<Entry, 2> notices_{};
+};
+
+// The fatal report's lines, each rendered the first time its error, call and line end come up, then
+// copied as the table's entries are: a list of dates that overflow raises the same few errors on
+// every line, and rendering one from its pieces costs more than reading the line.
+class FatalLines {
+ public:
+  const AnswerTable::Entry& line(const report::RaisedError& raised, bool crlf);
+
+ private:
+  struct Key {
+    report::RunTimeError error{};
+    report::CallSite site;
+    bool crlf = false;
+    friend constexpr bool operator==(const Key&, const Key&) = default;
+  };
+  // More than any input raises: there are few calls that can fail. Past them, the spare entry is
+  // rendered again each time.
+  static constexpr std::size_t kKept = 16;
+  std::array<Key, kKept> keys_{};
+  std::array<AnswerTable::Entry, kKept + 1> entries_{};
+  std::size_t used_ = 0;
 };
 
 }  // namespace tolbrix::frame

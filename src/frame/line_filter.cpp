@@ -19,19 +19,12 @@ constexpr std::size_t kBlock = std::size_t{64} * 1024;
 constexpr std::size_t kEntry = sizeof(AnswerTable::Entry);
 
 // The answers to a block of input, gathered in `buffer` and handed to the output in one piece.
-// An entry of the table is copied whole, past its own end, so the buffer keeps room for one; an
+// Every answer is an entry, copied whole, past its own end, so the buffer keeps room for one; an
 // answer never is cut.
-class BlockAnswers final : public TextSink {
+class BlockAnswers final {
  public:
   BlockAnswers(std::span<char> buffer, Output& out)
       : first_(buffer.data()), end_(first_ + buffer.size()), at_(first_), out_(out) {}
-
-  // A piece of one answer, which is far shorter than the buffer.
-  void printText(std::string_view text) override {
-    if (text.size() > static_cast<std::size_t>(end_ - at_)) handOver();
-    std::memcpy(at_, text.data(), text.size());
-    at_ += text.size();
-  }
 
   void put(const AnswerTable::Entry& entry) {
     char* at = roomForEntry(at_);
@@ -64,8 +57,9 @@ class BlockAnswers final : public TextSink {
 
 class LineAnswerer {
  public:
-  LineAnswerer(report::LeapRule rule, const AnswerTable& table, BlockAnswers& answers)
-      : rule_(rule), table_(table), answers_(answers) {}
+  LineAnswerer(report::LeapRule rule, const AnswerTable& table, FatalLines& fatalLines,
+               BlockAnswers& answers)
+      : rule_(rule), table_(table), fatalLines_(fatalLines), answers_(answers) {}
 
   void answerBlock(std::string_view block) {
     const char* at = block.data();
@@ -88,8 +82,7 @@ class LineAnswerer {
     } else if (answer.kind == report::DateAnswer::Kind::badDate) {
       answers_.put(table_.notice(crlf));
     } else {
-      renderAnswer(answer, answers_);
-      answers_.printText(crlf ? TextSink::kLineEnd : "\n");
+      answers_.put(fatalLines_.line(answer.error, crlf));
     }
     commandTail_.clear();
     started_ = false;
@@ -141,6 +134,7 @@ class LineAnswerer {
 
   report::LeapRule rule_;
   const AnswerTable& table_;
+  FatalLines& fatalLines_;
   BlockAnswers& answers_;
   report::CommandTail commandTail_;
   bool started_ = false;
@@ -163,9 +157,10 @@ ExitCode runLineFilter(ByteInput& input, const NamedFile& file, report::LeapRule
   static std::array<char, kBlock> block;
   static std::array<char, kBlock + kEntry> answerBuffer;
   static AnswerTable table;
+  static FatalLines fatalLines;
   table.fill();
   BlockAnswers answers(answerBuffer, out);
-  LineAnswerer lines(rule, table, answers);
+  LineAnswerer lines(rule, table, fatalLines, answers);
   for (;;) {
     // A coprocess or a user at a terminal gets each answer before the next line is waited for.
     if (input.mayWait()) out.flush();

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "report/date_reader.h"
+
 namespace tolbrix::report {
 namespace {
 
@@ -38,9 +40,10 @@ std::string_view wordOf(const char* word) {
 // come in every length, and a loop that left at the first end would mispredict its exit on nearly
 // every one of them.
 constexpr std::size_t kWord = sizeof(std::uint64_t);
-constexpr std::size_t kWindowWords = 4;
+constexpr std::size_t kWindowWords = 2;
 constexpr std::size_t kWindow = kWindowWords * kWord;
-static_assert(kWindow <= kMaxTailLength);
+static_assert(kWindow <= kMaxLineLength && kMaxLineLength <= kMaxTailLength);
+static_assert(kMaxLineLength > kLongestDateArgument, "a line kept whole if it can be a date");
 
 constexpr std::uint64_t everyByte(std::uint8_t byte) {
   return 0x0101010101010101ULL * byte;
@@ -108,7 +111,7 @@ std::size_t CommandTail::take(std::string_view piece) {
   }
   // Pointers and locals: stores into chars_ could otherwise alias the counters on every byte.
   char* out = chars_.data() + size_;
-  const std::size_t room = ended_ ? 0 : kMaxTailLength - size_;
+  const std::size_t room = ended_ ? 0 : (kLine ? kMaxLineLength : kMaxTailLength) - size_;
   const char* const stop = static_cast<std::size_t>(last - p) < room ? last : p + room;
   const ByteTable& bytes = kLine ? kLineBytes : kWordBytes;
   for (; p != stop; ++p) {

@@ -9,6 +9,9 @@ namespace tolbrix::report {
 
 // As much of a command line as the program keeps.
 inline constexpr std::size_t kMaxTailLength = 126;
+// As much of an input line: every text longer than a date argument gets the same answer, so what
+// comes past this can no longer change it, and copying it would be wasted.
+inline constexpr std::size_t kMaxLineLength = 16;
 
 // The command tail, built from pieces as they come: the words of a command line, or the bytes of
 // one input line however they are split. Leading blanks are dropped (only blanks: a tab stays),
@@ -18,8 +21,8 @@ class CommandTail {
  public:
   void append(std::string_view piece);
   // The same for a piece of an input line: takes `piece` up to its first line feed and returns
-  // how many bytes came before it (all of them when it holds none). Bytes past what is kept are
-  // only looked at for the line feed.
+  // how many bytes came before it (all of them when it holds none). At most kMaxLineLength
+  // characters are kept; bytes past them are only looked at for the line feed.
   std::size_t appendLine(std::string_view piece);
   void clear();
 

@@ -37,7 +37,7 @@ std::optional<CalendarDate> readDateArgumentByTheRules(std::string_view dateArgu
                                                        Fault& fault) {
   const std::string_view text = dateArgument;
   const auto n = static_cast<std::int16_t>(text.size());
-  if (n < 8 || n > 10) return std::nullopt;
+  if (n < 8 || static_cast<std::size_t>(n) > kLongestDateArgument) return std::nullopt;
 
   CalendarDate date;
   date.month = readField(text, site::kMonth, fault);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -7,6 +8,9 @@
 #include "report/fault.h"
 
 namespace tolbrix::report {
+
+// The longest date argument that is read at all: every longer one is a bad date.
+inline constexpr std::size_t kLongestDateArgument = 10;
 
 // Reads `dateArgument` as month, day and year separated by "/" or "-": the date, or nothing for a
 // bad date. Checks only the length, the month and the day against `monthLength`. A run-time error

@@ -15,6 +15,8 @@ namespace {
 constexpr int kExponentLimit = 32767;
 // Whole numbers of up to 15 digits are below 2^53, so a double holds them exactly.
 constexpr std::size_t kExactDigits = 15;
+// Powers of ten up to 10^22 are exact in a double (5^22 < 2^53).
+constexpr long kExactPowers = 22;
 // More significant digits than can ever decide how a double rounds (767 can); the ones beyond are
 // only noted, as one sticky digit, so that a long number still rounds correctly.
 constexpr std::size_t kKeptDigits = 800;
@@ -77,7 +79,8 @@ class DecimalText {
   [[nodiscard]] double value(CallSite site, Fault& fault);
 
  private:
-  [[nodiscard]] double exactWhole() const;
+  [[nodiscard]] std::int64_t exactWhole() const;
+  [[nodiscard]] bool isShort() const;
 
   // The sign's place, the significant digits, then room for a sticky digit and an exponent: the
   // text strtod reads, made where the digits are, since a second copy would double the stack a
@@ -94,19 +97,38 @@ class DecimalText {
   bool negative_ = false;
 };
 
-double DecimalText::exactWhole() const {
+std::int64_t DecimalText::exactWhole() const {
   std::int64_t whole = 0;
   for (std::size_t i = 0; i < count_; ++i) whole = whole * 10 + (text_[kFirstDigit + i] - '0');
-  return static_cast<double>(whole);
+  return whole;
+}
+
+// Few enough digits and a small enough scale for scaledExactly, at a fraction of strtod's cost.
+bool DecimalText::isShort() const {
+  return count_ <= kExactDigits && !sticky_ && scale_ >= -kExactPowers && scale_ <= kExactPowers;
+}
+
+constexpr std::array kPowersOfTen{1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                  1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+static_assert(kPowersOfTen.size() == kExactPowers + 1);
+
+// digits x 10^scale for |scale| <= kExactPowers and digits below 2^53: both factors are exact, so
+// the one multiply or divide rounds once, to nearest, as strtod does.
+double scaledExactly(std::int64_t digits, long scale) {
+  const auto whole = static_cast<double>(digits);
+  return scale >= 0 ? whole * kPowersOfTen[static_cast<std::size_t>(scale)]
+                    : whole / kPowersOfTen[static_cast<std::size_t>(-scale)];
 }
 
 // Correctly rounded by the C library; only the rules of what may be written are ours. strtod
 // rather than from_chars: from_chars would pull in libm, and loading it costs more than a run.
 double DecimalText::value(CallSite site, Fault& fault) {
   if (count_ == 0) return negative_ ? -0.0 : 0.0;
-  if (scale_ == 0 && count_ <= kExactDigits && !sticky_) {
-    // A plain whole number is exact in a double; most date fields are one.
-    return negative_ ? -exactWhole() : exactWhole();
+  if (isShort()) {
+    // A whole number (scale 0), as most date fields are, is exact as it is.
+    const double rounded = scaledExactly(exactWhole(), scale_);
+    return negative_ ? -rounded : rounded;
   }
   char* start = text_.data() + kFirstDigit;
   char* end = start + count_;
@@ -267,10 +289,62 @@ std::optional<double> plainWholeNumber(std::string_view text) {
   return value;
 }
 
+// A decimal number with no blank in it, a point and an exponent at most, ended by anything that
+// does not continue it, of at most kExactDigits significant digits and a scale within
+// kExactPowers, as most numbers that are not whole are: its value by one multiply or divide,
+// without the general rules; nothing for anything else.
+std::optional<double> shortDecimal(std::string_view text) {
+  constexpr std::size_t kMostExponentDigits = 4;  // far beyond kExactPowers, and no overflow
+  std::size_t i = 0;
+  const bool negative = !text.empty() && text[0] == '-';
+  if (!text.empty() && (text[0] == '-' || text[0] == '+')) ++i;
+  std::int64_t whole = 0;
+  std::size_t significant = 0;
+  long scale = 0;
+  bool anyDigit = false;
+  bool point = false;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (isDigit(c)) {
+      anyDigit = true;
+      if (significant != 0 || c != '0') {
+        if (++significant > kExactDigits) return std::nullopt;
+        whole = whole * 10 + (c - '0');
+      }
+      if (point) --scale;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (!anyDigit) return std::nullopt;
+  if (i < text.size() && (upper(text[i]) == 'E' || upper(text[i]) == 'D')) {
+    ++i;
+    const bool negativeExponent = i < text.size() && text[i] == '-';
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+    long exponent = 0;
+    std::size_t digits = 0;
+    for (; i < text.size() && isDigit(text[i]); ++i) {
+      if (++digits > kMostExponentDigits) return std::nullopt;
+      exponent = exponent * 10 + (text[i] - '0');
+    }
+    if (digits == 0) return std::nullopt;
+    scale += negativeExponent ? -exponent : exponent;
+  }
+  if ((i < text.size() && continuesNumber(text[i])) || scale < -kExactPowers ||
+      scale > kExactPowers) {
+    return std::nullopt;
+  }
+  const double value = scaledExactly(whole, scale);
+  return negative ? -value : value;
+}
+
 }  // namespace
 
 double numericValue(std::string_view text, CallSite site, Fault& fault) {
   if (const std::optional<double> plain = plainWholeNumber(text)) return *plain;
+  if (const std::optional<double> decimal = shortDecimal(text)) return *decimal;
   Cursor cursor(text);
   cursor.skipWhile(isLeadingSpace);
   return cursor.peek() == '&' ? readRadix(cursor, site, fault) : readDecimal(cursor, site, fault);

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <optional>
+#include <random>
 #include <string>
 
 #include "report/fault.h"
@@ -120,6 +124,53 @@ TEST(NumericValueErrorTest, IsRaisedAtTheCallersSite) {
   (void)numericValue("%", CallSite{0x0001, 0x001B}, fault);
   ASSERT_TRUE(fault);
   EXPECT_EQ(fault.raised()->site, (CallSite{0x0001, 0x001B}));
+}
+
+// A number of at most 15 digits and a power of ten within 10^22 takes one multiply or divide in
+// place of strtod, with or without blanks in it; each must come out as strtod's correctly rounded
+// reading of the same text. Every mantissa of one to four digits and a spread of longer ones, up to
+// two digits past the limit, each with its point in every place, at every scale around the short
+// path's edge.
+std::string spelled(const std::string& digits, std::size_t point, int exponent) {
+  std::string text = digits;
+  if (point < digits.size()) text.insert(point, ".");
+  return text + "E" + std::to_string(exponent);
+}
+
+// `text` read with a blank after its first character, which only the general reading takes, and
+// without: both as strtod reads `text`.
+void expectAsStrtod(const std::string& text) {
+  const double expected = std::strtod(text.c_str(), nullptr);
+  for (const std::string& written : {text, text.substr(0, 1) + " " + text.substr(1)}) {
+    Fault fault;
+    const double value = numericValue(written, CallSite{}, fault);
+    ASSERT_FALSE(fault) << testing::quoted(written);
+    // Bit for bit: a sign of zero counts too.
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(expected))
+        << testing::quoted(written) << " reads " << value << ", strtod " << expected;
+  }
+}
+
+TEST(NumericValueShortPathTest, RoundsAsStrtodDoes) {
+  std::vector<std::string> mantissas;
+  for (int n = 0; n < 10000; ++n) mantissas.push_back(std::to_string(n));
+  std::mt19937_64 random(22);
+  for (int n = 0; n < 4000; ++n) {
+    const std::size_t digits = 5 + random() % 13;  // 5 to 17, past the short path
+    std::string text = std::to_string(1 + random() % 9);
+    while (text.size() < digits) text += static_cast<char>('0' + random() % 10);
+    mantissas.push_back(text);
+  }
+  for (const std::string& digits : mantissas) {
+    // Every place of the point for the short ones, one at random for the long ones.
+    const std::size_t places = digits.size() <= 4 ? digits.size() + 1 : 1;
+    for (std::size_t place = 0; place < places; ++place) {
+      const std::size_t point = places == 1 ? random() % (digits.size() + 1) : place;
+      for (int exponent = -25; exponent <= 25; ++exponent) {
+        ASSERT_NO_FATAL_FAILURE(expectAsStrtod(spelled(digits, point, exponent)));
+      }
+    }
+  }
 }
 
 }  // namespace

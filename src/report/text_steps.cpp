@@ -14,8 +14,11 @@ bool isAtLeast(std::int16_t value, std::int16_t least, CallSite site, Fault& fau
 std::int16_t findFrom(std::int16_t start, std::string_view text, char ch, CallSite site,
                       Fault& fault) {
   if (!isAtLeast(start, 1, site, fault)) return 0;
-  const std::size_t found = text.find(ch, static_cast<std::size_t>(start - 1));
-  return found == std::string_view::npos ? std::int16_t{0} : static_cast<std::int16_t>(found + 1);
+  // A date argument is a few characters: a loop costs less than calling memchr for them.
+  for (auto at = static_cast<std::size_t>(start - 1); at < text.size(); ++at) {
+    if (text[at] == ch) return static_cast<std::int16_t>(at + 1);
+  }
+  return 0;
 }
 
 std::string_view midText(std::string_view text, std::int16_t start, std::int16_t count,

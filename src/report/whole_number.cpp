@@ -35,6 +35,11 @@ Whole roundToWhole(double value, CallSite site, Fault& fault) {
 }  // namespace
 
 std::int16_t toWhole(double value, CallSite site, Fault& fault) {
+  // Nearly every field is whole and in range already: nothing to round.
+  if (value >= -32768.0 && value <= 32767.0) {
+    const auto whole = static_cast<std::int16_t>(value);
+    if (static_cast<double>(whole) == value) return whole;
+  }
   return roundToWhole<std::int16_t>(value, site, fault);
 }
 
