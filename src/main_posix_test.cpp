@@ -39,20 +39,35 @@ TEST(BrokenPipeTest, AGoneReaderEndsTheRunBySigpipe) {
   EXPECT_EQ(outcome.err, "");
 }
 
-// Root may read any file, so as root the run is made as nobody (65534), who may not.
+// Root may read any file, so as root the run is made as nobody (65534), who may not, from a copy of
+// the program that nobody may start wherever the build lies (a home folder is closed to others).
 TEST(FilterRefusalTest, AFileWithoutPermissionIsRefused) {
   const ScratchFile file("12/25/1990\n");
   ::chmod(file.path().c_str(), 0);
   std::string program = binaryUnderTest();
   std::vector<std::string> arguments{"-f", file.path()};
+  const ScratchFolder folder;
   if (::geteuid() == 0) {
     const std::string setpriv = "/usr/bin/setpriv";
     if (::access(setpriv.c_str(), X_OK) != 0) {
       if (std::getenv("CI") != nullptr) FAIL() << "setpriv is not installed";
       GTEST_SKIP() << "root may read any file, and setpriv is not installed (Debian: util-linux)";
     }
-    arguments.insert(arguments.begin(),
-                     {"--reuid=65534", "--regid=65534", "--clear-groups", program});
+    const std::filesystem::path copy = folder.path() / "tolbrix";
+    std::filesystem::copy_file(program, copy);
+    ::chmod(folder.path().c_str(), 0755);
+    ::chmod(copy.c_str(), 0755);
+    const std::vector<std::string> asNobody{"--reuid=65534", "--regid=65534", "--clear-groups",
+                                            copy.string()};
+    // Unless nobody can start the program at all, a refusal would say nothing of the file.
+    std::vector<std::string> probe = asNobody;
+    probe.emplace_back("--version");
+    if (const ProcessResult start = runBinary(setpriv, probe); start.exitCode != 0) {
+      if (std::getenv("CI") != nullptr) FAIL() << "nobody cannot start the program: " << start.err;
+      GTEST_SKIP() << "root may read any file, and nobody (65534) cannot start the program here: "
+                   << start.err;
+    }
+    arguments.insert(arguments.begin(), asNobody.begin(), asNobody.end());
     program = setpriv;
   }
   const ProcessResult run = runBinary(program, arguments);
