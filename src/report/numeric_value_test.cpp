@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <random>
@@ -137,6 +137,13 @@ std::string spelled(const std::string& digits, std::size_t point, int exponent) 
   return text + "E" + std::to_string(exponent);
 }
 
+// The bits of `value`: a sign of zero counts too. (memcpy: the web's C++ library has no bit_cast.)
+std::uint64_t bitsOf(double value) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
 // `text` read with a blank after its first character, which only the general reading takes, and
 // without: both as strtod reads `text`.
 void expectAsStrtod(const std::string& text) {
@@ -145,8 +152,7 @@ void expectAsStrtod(const std::string& text) {
     Fault fault;
     const double value = numericValue(written, CallSite{}, fault);
     ASSERT_FALSE(fault) << testing::quoted(written);
-    // Bit for bit: a sign of zero counts too.
-    ASSERT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(expected))
+    ASSERT_EQ(bitsOf(value), bitsOf(expected))
         << testing::quoted(written) << " reads " << value << ", strtod " << expected;
   }
 }
