@@ -181,7 +181,9 @@ describe('the page', () => {
     }, text);
     await page.dispatchEvent('main', 'drop', { dataTransfer: dropped });
     const link = page.locator('#download');
-    await page.waitForFunction(() => document.getElementById('download').download === 'dropped.txt.answers.txt');
+    // A selector, not waitForFunction: that one evaluates its test as a string in the page after
+    // its first try, which the page's content security policy refuses.
+    await page.locator('#download[download="dropped.txt.answers.txt"]').waitFor({ state: 'attached' });
     const [download] = await Promise.all([page.waitForEvent('download'), link.click()]);
     const path = join(scratch, 'dropped.txt');
     writeFileSync(path, text);
