@@ -8,10 +8,13 @@
 #include <utility>
 #include <vector>
 
+#include "testing/printable_characters.h"
+
 namespace tolbrix::platform {
 namespace {
 
 using Form = frame::NameCharacters::Form;
+using testing::PrintCase;
 
 // The locale's variables as a case sets them; those it leaves out are unset.
 struct LocaleCase {
@@ -54,13 +57,6 @@ INSTANTIATE_TEST_SUITE_P(
         LocaleCase{"NotInstalled", {{"LC_ALL", "xx_XX.UTF-8"}}, Form::shellBytes}),
     [](const auto& param) { return std::string(param.param.label); });
 
-struct PrintCase {
-  const char* label;
-  char32_t character;
-  bool printable;
-  friend void PrintTo(const PrintCase& c, std::ostream* os) { *os << c.label; }
-};
-
 class Utf8PrintableTest : public ::testing::TestWithParam<PrintCase> {};
 
 // What glibc's iswprint says in C.UTF-8, less what cannot be seen or reorders the line.
@@ -73,18 +69,11 @@ TEST_P(Utf8PrintableTest, IsWhatTheLocaleShowsAndCanBeSeen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Characters, Utf8PrintableTest,
-    ::testing::Values(
-        PrintCase{"Accent", U'\u00E9', true}, PrintCase{"Ideograph", U'\u65E5', true},
-        PrintCase{"Emoji", U'\U0001F600', true}, PrintCase{"CombiningAccent", U'\u0301', true},
-        PrintCase{"HebrewLetter", U'\u05D0', true}, PrintCase{"NoBreakSpace", U'\u00A0', false},
-        PrintCase{"SoftHyphen", U'\u00AD', false}, PrintCase{"ZeroWidthSpace", U'\u200B', false},
-        PrintCase{"WordJoiner", U'\u2060', false},
-        PrintCase{"RightToLeftOverride", U'\u202E', false},
-        PrintCase{"IdeographicSpace", U'\u3000', false},
-        PrintCase{"HangulFiller", U'\u3164', false}, PrintCase{"ByteOrderMark", U'\uFEFF', false},
-        PrintCase{"PrivateUse", U'\uE000', false}, PrintCase{"TagLetter", U'\U000E0045', false},
-        PrintCase{"C1Control", U'\u0085', false}, PrintCase{"Unassigned", U'\u0378', false},
-        PrintCase{"LineSeparator", U'\u2028', false}, PrintCase{"NonCharacter", U'\uFFFE', false}),
+    ::testing::ValuesIn(testing::printCasesWith({{"HebrewLetter", U'\u05D0', true},
+                                                 {"SoftHyphen", U'\u00AD', false},
+                                                 {"WordJoiner", U'\u2060', false},
+                                                 {"ByteOrderMark", U'\uFEFF', false},
+                                                 {"PrivateUse", U'\uE000', false}})),
     [](const auto& param) { return std::string(param.param.label); });
 
 TEST(CLocalePrintableTest, NothingBeyondAsciiPrints) {
