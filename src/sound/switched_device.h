@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "sound/tone_device.h"
@@ -16,8 +17,14 @@ class SwitchedDevice final : public ToneDevice {
   SwitchedDevice(int device, Set set) : device_(device), set_(set) {}
 
   void play(const ScheduledTone& tone, CancellableSleep& sleep) override;
-  void finish(Time deadline, CancellableSleep& sleep) override;
-  void silence() override;
+  void finish(Time deadline, CancellableSleep& sleep) override {
+    sleep.until(std::min(lastEnd_, deadline));
+    set_(device_, 0);
+  }
+  void silence() override {
+    set_(device_, 0);
+    lastEnd_ = {};  // nothing sounds any more that finish would have to wait for
+  }
 
  private:
   int device_;

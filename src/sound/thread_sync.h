@@ -14,21 +14,16 @@ class NativeRoom {
  public:
   template <typename T>
   T& make(const T& initial) {
-    fits<T>();
+    static_assert(sizeof(T) <= kBytes && alignof(T) <= alignof(std::max_align_t));
     return *::new (bytes_.data()) T(initial);
   }
+  // The object that make built.
   template <typename T>
   T& as() {
-    fits<T>();
     return *std::launder(reinterpret_cast<T*>(bytes_.data()));
   }
 
  private:
-  template <typename T>
-  static constexpr void fits() {
-    static_assert(sizeof(T) <= kBytes && alignof(T) <= alignof(std::max_align_t));
-  }
-
   alignas(std::max_align_t) std::array<std::byte, kBytes> bytes_{};
 };
 
@@ -52,7 +47,6 @@ class Thread {
   // Starts `run(argument)` on a thread of its own with a stack of `stackBytes`, whatever the limit
   // the process runs under, and with no signal delivered to it; false when it cannot be started.
   bool start(void* (*run)(void*), void* argument, std::size_t stackBytes);
-  // Waits for the started thread to end.
   void join();
 
  private:

@@ -51,7 +51,6 @@ class TonePlayer final : public frame::Speaker, public frame::ToneSession {
     return locked();
   }
   void drop();
-  void close(Time deadline);
   void stop();
   [[nodiscard]] bool hasThread() const { return threadState_ != ThreadState::none; }
   [[nodiscard]] bool isDone() const { return sound_ == Sound::done; }

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <functional>
 
-#include "sound/square_wave.h"
+#include "sound/tone_samples.h"
 
 namespace tolbrix::testing {
 
