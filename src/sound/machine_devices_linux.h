@@ -3,7 +3,6 @@
 #include <optional>
 
 #include "sound/alsa_device_linux.h"
-#include "sound/alsa_library_linux.h"
 #include "sound/pc_speaker_linux.h"
 #include "sound/switched_device.h"
 #include "sound/tone_device.h"

@@ -5,7 +5,6 @@
 #include "sound/beep_device_win32.h"
 #include "sound/tone_device.h"
 #include "sound/wave_device_win32.h"
-#include "sound/wave_library_win32.h"
 
 namespace tolbrix::sound {
 
