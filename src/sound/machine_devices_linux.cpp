@@ -6,6 +6,12 @@
 
 namespace tolbrix::sound {
 
+void SwitchedDevice::play(const ScheduledTone& tone, CancellableSleep& sleep) {
+  if (!sleep.until(tone.start)) return;
+  set_(device_, tone.frequency);
+  lastEnd_ = tone.end;
+}
+
 int openTerminalBell() {
   return ::open("/dev/tty", O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
 }

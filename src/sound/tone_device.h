@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "frame/speaker.h"
 #include "platform/clock.h"
 
 namespace tolbrix::sound {
@@ -12,6 +13,9 @@ using platform::Time;
 
 // How often a long wait looks whether it is still wanted.
 inline constexpr Time kSlice = std::chrono::milliseconds(10);
+// A tick of the system clock: tones start on one.
+inline constexpr Time kTick =
+    std::chrono::duration_cast<Time>(std::chrono::duration<double>(1.0 / frame::kTicksPerSecond));
 
 // The one way the tones wait: on `clock`, in slices, until `done()` holds or `budget` of time awake
 // has passed; returns done(). A slice that took far longer than asked was spent stopped (SIGSTOP,

@@ -95,7 +95,7 @@ TEST(TonePlayerTest, ADeviceThatNeverOpensIsLeftBehindAtTheDeadline) {
   Player p(Opening::stuck);
   const Time before = p.clock.now();
   p.badDateTones();
-  const Time lastEnd = before + ToneQueue::kTick + milliseconds(330);
+  const Time lastEnd = before + kTick + milliseconds(330);
   p.player.finish();
   EXPECT_TRUE(p.player.abandoned());
   EXPECT_GE(p.clock.now(), lastEnd + TonePlayer::kGrace + kSlice);
@@ -117,7 +117,7 @@ TEST(TonePlayerTest, ADeviceThatOpensLateStillPlaysWithinTheGrace) {
 TEST(TonePlayerTest, TimeSpentStoppedDoesNotUseUpTheGrace) {
   Player p(Opening::late, std::chrono::seconds(2));
   p.badDateTones();
-  const Time lastEnd = p.clock.now() + ToneQueue::kTick + milliseconds(330);
+  const Time lastEnd = p.clock.now() + kTick + milliseconds(330);
   p.clock.stopAt(lastEnd + milliseconds(5), std::chrono::seconds(1) + milliseconds(500));
   p.player.finish();
   EXPECT_FALSE(p.player.abandoned()) << "the stop was counted against the grace";

@@ -8,7 +8,6 @@
 
 #include "frame/speaker.h"
 #include "sound/tone_device.h"
-#include "sound/tone_queue.h"
 
 namespace tolbrix::sound {
 
@@ -44,7 +43,7 @@ class ToneSamples {
   void begin(const ScheduledTone& tone, Time now) {
     leadIn_ = 0;
     if (std::exchange(afterSilence_, false)) {
-      const Time lead = std::clamp(tone.start - now, Time{}, ToneQueue::kTick);
+      const Time lead = std::clamp(tone.start - now, Time{}, kTick);
       const auto microseconds = std::chrono::duration_cast<std::chrono::microseconds>(lead);
       leadIn_ = microseconds.count() * rate_ / 1'000'000;
     }
