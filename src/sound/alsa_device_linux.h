@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "sound/tone_device.h"
-#include "sound/tone_samples.h"
 
 // The few parts of the ALSA library's stable C interface that the device uses, declared here so
 // that building needs no ALSA headers and running needs no ALSA library; then the device itself.

@@ -6,7 +6,6 @@
 #include <chrono>
 #include <vector>
 
-#include "sound/tone_samples.h"
 #include "testing/fake_clock.h"
 #include "testing/fake_sound.h"
 #include "testing/fakes.h"

@@ -1,5 +1,3 @@
-#include "sound/tone_samples.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
@@ -10,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "sound/tone_device.h"
 #include "testing/fake_sound.h"
 
 namespace tolbrix::sound {

@@ -12,7 +12,6 @@
 #include <optional>
 
 #include "sound/tone_device.h"
-#include "sound/tone_samples.h"
 
 namespace tolbrix::sound {
 

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "sound/tone_samples.h"
 #include "testing/fake_clock.h"
 #include "testing/fake_sound.h"
 #include "testing/fakes.h"
