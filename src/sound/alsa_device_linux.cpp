@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
-#include <initializer_list>
 #include <span>
 #include <string_view>
 #include <type_traits>
@@ -150,11 +149,6 @@ AlsaPcm* AlsaDevice::openDefault(const AlsaLibrary& library) {
   return nullptr;
 }
 
-AlsaDevice::~AlsaDevice() {
-  library_.close(pcm_);
-  library_.configUpdateFreeGlobal();
-}
-
 void AlsaDevice::play(const ScheduledTone& tone, CancellableSleep& sleep) {
   if (failed_) return;
   samples_.begin(tone, sleep.now());
@@ -178,13 +172,6 @@ void AlsaDevice::finish(Time deadline, CancellableSleep& sleep) {
   }
   // Non-blocking, so this only hands over what plugins still hold (a file plugin flushes here).
   library_.drain(pcm_);
-}
-
-void AlsaDevice::silence() {
-  library_.drop(pcm_);
-  library_.prepare(pcm_);
-  samples_.restart();
-  failed_ = false;
 }
 
 }  // namespace tolbrix::sound

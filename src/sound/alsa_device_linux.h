@@ -51,15 +51,13 @@ std::optional<AlsaLibrary> bindAlsaLibrary(void* library, void* (*lookup)(void*,
 // Loads `name` and binds it, or nothing; it stays loaded, as it keeps state that outlives a device.
 std::optional<AlsaLibrary> loadAlsaLibrary(const char* name = kAlsaLibraryName);
 
-// Whether ALSA's configuration could lead to a playback device: loading the library and its
-// configuration costs several times a whole run, which a bad date on a machine without sound set up
-// skips. It may when ALSA_CONFIG_PATH or ALSA_CONFIG_DIR is set, when a file or folder that ALSA's
-// own configuration loads exists, or when /dev/snd holds a device; without them ALSA's default is a
-// sound card, and there is none. Tests give their own `root`, put before every path, and `getenv`.
+// Whether ALSA's configuration could lead to a playback device, as loading it costs several whole
+// runs: ALSA_CONFIG_PATH or ALSA_CONFIG_DIR set, a file or folder ALSA's own configuration loads,
+// or a device in /dev/snd; without them its default is a sound card, and there is none. Tests give
+// their own `root`, put before every path, and `getenv`.
 bool alsaMayFindADevice(const char* root = "", char* (*getenv)(const char*) = nullptr);
 
-// The parts joined into one path, in a buffer of its own that the next call reuses; null when no
-// file has a name as long.
+// The parts joined in a buffer of its own that the next call reuses; null when no path is as long.
 const char* joinedPath(std::initializer_list<const char*> parts);
 
 // Tones as a square wave on the default playback device, mono 16-bit, written as each is handed
@@ -71,11 +69,19 @@ class AlsaDevice final : public ToneDevice {
   [[nodiscard]] static AlsaPcm* openDefault(const AlsaLibrary& library);
 
   AlsaDevice(const AlsaLibrary& library, AlsaPcm* pcm) : library_(library), pcm_(pcm) {}
-  ~AlsaDevice() override;
+  ~AlsaDevice() override {
+    library_.close(pcm_);
+    library_.configUpdateFreeGlobal();
+  }
 
   void play(const ScheduledTone& tone, CancellableSleep& sleep) override;
   void finish(Time deadline, CancellableSleep& sleep) override;
-  void silence() override;
+  void silence() override {
+    library_.drop(pcm_);
+    library_.prepare(pcm_);
+    samples_.restart();
+    failed_ = false;
+  }
 
   static constexpr unsigned kRate = 48000;
   static constexpr unsigned kLatencyMicroseconds = 500'000;  // both tones (0.33 s) and a lead-in

@@ -40,8 +40,7 @@ class SwitchedDevice final : public ToneDevice {
 // The one that opens is built in place: finding a device allocates nothing of the program's.
 class MachineDevices final : public DeviceOpener {
  public:
-  // `alsaLibraryName` and `root` (put before every path of ALSA's configuration and before
-  // /dev/input) are for tests.
+  // For tests: the sound library's name, and a `root` put before every path looked at.
   explicit MachineDevices(const char* alsaLibraryName = kAlsaLibraryName, const char* root = "")
       : alsaLibraryName_(alsaLibraryName), root_(root) {}
   ~MachineDevices() override { close(); }

@@ -17,7 +17,6 @@ class NativeRoom {
     static_assert(sizeof(T) <= kBytes && alignof(T) <= alignof(std::max_align_t));
     return *::new (bytes_.data()) T(initial);
   }
-  // The object that make built.
   template <typename T>
   T& as() {
     return *std::launder(reinterpret_cast<T*>(bytes_.data()));

@@ -85,9 +85,6 @@ class DeviceOpener {
   virtual void close() = 0;
 };
 
-// A quarter of full scale: loud enough to hear, far from clipping after any mixing.
-inline constexpr std::int16_t kToneAmplitude = 32767 / 4;
-
 // The length of a tone in samples at `rate`, to the nearest, halves up. Lengths are never negative,
 // so truncating and looking at the fraction does it; std::llround would make every run load libm.
 constexpr std::int64_t toneSampleCount(float ticks, unsigned rate) {
@@ -98,16 +95,16 @@ constexpr std::int64_t toneSampleCount(float ticks, unsigned rate) {
 
 // Sample `index` of a square wave of `frequency` Hz starting at its rising edge; 0 Hz is silence.
 constexpr std::int16_t squareSample(std::int16_t frequency, unsigned rate, std::int64_t index) {
+  constexpr std::int16_t kAmplitude = 32767 / 4;  // heard, and far from clipping after mixing
   if (frequency == 0) return 0;
   // Counting half periods in whole numbers keeps every period exact over a tone of any length.
   const std::int64_t halfPeriods = 2 * index * frequency / static_cast<std::int64_t>(rate);
-  return halfPeriods % 2 == 0 ? kToneAmplitude : static_cast<std::int16_t>(-kToneAmplitude);
+  return halfPeriods % 2 == 0 ? kAmplitude : static_cast<std::int16_t>(-kAmplitude);
 }
 
-// The samples at one rate for a device that keeps its own time: each tone a square wave from its
-// rising edge, right after the one before, and the first after silence led in by silence up to its
-// start, at most a tick, so that it sounds at the player's next tick as on the other devices. The
-// devices only hand these on, in chunks of their own.
+// The samples at one rate for a device that keeps its own time and hands them on in chunks: each
+// tone a square wave from its rising edge, right after the one before; the first after silence led
+// in by silence up to its start, at most a tick, to sound on the tick as on the other devices.
 class ToneSamples {
  public:
   explicit ToneSamples(unsigned rate) : rate_(rate) {}

@@ -1,7 +1,5 @@
 #include "sound/tone_player.h"
 
-#include <algorithm>
-#include <mutex>
 #include <utility>
 
 namespace tolbrix::sound {

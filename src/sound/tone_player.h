@@ -94,7 +94,6 @@ class TonePlayer final : public frame::Speaker, public frame::ToneSession {
   enum class ThreadState { none, running, abandoned };
   // The thread opens the device, plays, and is done, as is a run in which nothing can sound.
   enum class Sound { opening, playing, done };
-  // Waits first while a tone sounds (until it is about to end) or the queue is full.
   void queueTone(std::int16_t frequency, float ticks) override;
   void startThread();
   template <typename Locked>
