@@ -7,15 +7,62 @@
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <new>
 #include <optional>
 
 #include "frame/speaker.h"
 #include "frame/tone_session.h"
 #include "platform/clock.h"
-#include "sound/thread_sync.h"
 #include "sound/tone_device.h"
 
 namespace tolbrix::sound {
+
+// The sound thread and its lock, over each platform's own threads (tone_player_<platform>.cpp):
+// they name no system type, so that the player is the same on every platform.
+
+// Room for a system object held in place, its size and alignment checked where it is built.
+template <std::size_t kBytes>
+class NativeRoom {
+ public:
+  template <typename T>
+  T& make(const T& initial) {
+    static_assert(sizeof(T) <= kBytes && alignof(T) <= alignof(std::max_align_t));
+    return *::new (bytes_.data()) T(initial);
+  }
+  template <typename T>
+  T& as() {
+    return *std::launder(reinterpret_cast<T*>(bytes_.data()));
+  }
+
+ private:
+  alignas(std::max_align_t) std::array<std::byte, kBytes> bytes_{};
+};
+
+// The system's lock: std::mutex reports failures by throwing, and no exception runtime is linked.
+// Never destroyed, which neither platform's lock needs a call for.
+class Mutex {
+ public:
+  Mutex();
+  Mutex(const Mutex&) = delete;
+  Mutex& operator=(const Mutex&) = delete;
+
+  void lock();
+  void unlock();
+
+ private:
+  NativeRoom<64> native_;
+};
+
+class Thread {
+ public:
+  // Starts `run(argument)` on a thread of its own with a stack of `stackBytes`, whatever the limit
+  // the process runs under, and with no signal delivered to it; false when it cannot be started.
+  bool start(void* (*run)(void*), void* argument, std::size_t stackBytes);
+  void join();
+
+ private:
+  NativeRoom<32> native_;
+};
 
 // The tones requested and not yet over, as the note buffer holds them, and when each sounds. A tone
 // requested while nothing is queued starts at the next tick (18.2 a second, from 0 on the clock),

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <future>
@@ -23,6 +24,20 @@ using report::Fault;
 using std::chrono::milliseconds;
 using testing::FakeOpener;
 using testing::Opening;
+
+// The player frees what the sound thread uses once join returns: it must not return earlier.
+TEST(ThreadTest, JoinReturnsOnlyOnceTheThreadHasEnded) {
+  std::atomic<bool> ended = false;
+  const auto run = [](void* flag) -> void* {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    static_cast<std::atomic<bool>*>(flag)->store(true);
+    return nullptr;
+  };
+  Thread thread;
+  ASSERT_TRUE(thread.start(run, &ended, std::size_t{64} * 1024));
+  thread.join();
+  EXPECT_TRUE(ended);
+}
 
 const std::vector<std::string> kBothTonesPlayed{"play 1000", "play 500", "finish"};
 
