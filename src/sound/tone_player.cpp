@@ -8,7 +8,8 @@ TonePlayer::~TonePlayer() {
   if (threadState_ == ThreadState::running) {
     stop();
     drop();
-    locked([this] { closeBy_ = clock_.now(); });
+    const Time now = clock_.now();
+    locked([&] { closeBy_ = now; });
     sleepAwake(clock_, kGrace, [this] { return isDone(); });  // a test clock moves on meanwhile
   }
   if (hasThread()) soundThread_.join();
@@ -61,7 +62,8 @@ void TonePlayer::finish() {
   const Time lastEnd = locked([this] { return queue_.lastEnd(); });
   sleepAwake(clock_, lastEnd - clock_.now(), [this] { return sound_ != Sound::opening; });
   if (sound_ == Sound::playing) clock_.sleepUntil(lastEnd);
-  locked([&] { closeBy_ = std::max(lastEnd, clock_.now()) + kGrace; });
+  const Time closeBy = std::max(lastEnd, clock_.now()) + kGrace;
+  locked([&] { closeBy_ = closeBy; });
   if (!sleepAwake(clock_, kGrace + 2 * kSlice, [this] { return isDone(); })) {
     stop();
     threadState_ = ThreadState::abandoned;
