@@ -6,8 +6,6 @@
 #include <chrono>
 #include <vector>
 
-#include "sound/square_wave.h"
-#include "sound/tone_queue.h"
 #include "testing/fake_clock.h"
 #include "testing/fake_sound.h"
 #include "testing/fakes.h"

@@ -1,10 +1,9 @@
-#include "sound/alsa_library_linux.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "sound/alsa_device_linux.h"
 #include "testing/posix/sound_setup.h"
 
 namespace tolbrix::sound {

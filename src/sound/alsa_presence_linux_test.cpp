@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "sound/alsa_library_linux.h"
+#include "sound/alsa_device_linux.h"
 #include "testing/posix/sound_setup.h"
 
 namespace tolbrix::sound {

@@ -1,5 +1,3 @@
-#include "sound/beep_device_win32.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -7,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "sound/machine_devices_win32.h"
 #include "testing/fake_clock.h"
 #include "testing/fakes.h"
 

@@ -1,22 +1,72 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 
+#include "platform/caught_signals_linux.h"
 #include "sound/alsa_device_linux.h"
-#include "sound/alsa_library_linux.h"
-#include "sound/pc_speaker_linux.h"
-#include "sound/switched_device.h"
 #include "sound/tone_device.h"
 
 namespace tolbrix::sound {
+
+// A device that sounds one frequency until told otherwise (a speaker, a bell): set at each tone's
+// start, on the clock, and to 0 Hz after the last. The devices differ only in what setting writes.
+class SwitchedDevice final : public ToneDevice {
+ public:
+  // Sets the device behind `device` to `frequency` Hz; 0 is quiet (a pause, or the end).
+  using Set = void (*)(int device, std::int16_t frequency);
+
+  SwitchedDevice(int device, Set set) : device_(device), set_(set) {}
+
+  void play(const ScheduledTone& tone, CancellableSleep& sleep) override;
+  void finish(Time deadline, CancellableSleep& sleep) override {
+    sleep.until(std::min(lastEnd_, deadline));
+    set_(device_, 0);
+  }
+  void silence() override {
+    set_(device_, 0);
+    lastEnd_ = {};  // nothing sounds any more that finish would have to wait for
+  }
+
+ private:
+  int device_;
+  Set set_;
+  Time lastEnd_{};
+};
+
+// Reads the input device `fd`'s event bits of `type` into `bits` (EVIOCGBIT); negative on failure.
+using EventBitsReader = int (*)(int fd, unsigned type, unsigned char* bits, std::size_t size);
+// Whether `fd` is a character device that takes tones (an input device reporting EV_SND with
+// SND_TONE): nothing else may be written input events to. `read` is the ioctl, or a test's own.
+bool isToneDevice(int fd, EventBitsReader read = nullptr);
+
+// The first speaker device of this machine that opens for writing and is a tone device, or -1.
+int openPcSpeakerDevice();
+
+// The PC speaker through the kernel's input device. It would go on sounding after the process is
+// gone, so while a PcSpeaker lives, a signal that ends or stops the process turns it off first.
+class PcSpeaker {
+ public:
+  // Takes `fd`, already known to be a tone device.
+  explicit PcSpeaker(int fd);
+  ~PcSpeaker();
+
+  // The SwitchedDevice::Set of the speaker on `fd`; kept silent after a signal until resumed.
+  static void set(int fd, std::int16_t frequency);
+
+ private:
+  int fd_;
+  platform::CaughtSignals signals_;
+};
 
 // The devices of this machine, tried in this order when the first tone is requested: the default
 // ALSA device (which also reaches PulseAudio or PipeWire), the PC speaker, the terminal's bell.
 // The one that opens is built in place: finding a device allocates nothing of the program's.
 class MachineDevices final : public DeviceOpener {
  public:
-  // `alsaLibraryName` and `root` (put before every path of ALSA's configuration and before
-  // /dev/input) are for tests.
+  // For tests: the sound library's name, and a `root` put before every path looked at.
   explicit MachineDevices(const char* alsaLibraryName = kAlsaLibraryName, const char* root = "")
       : alsaLibraryName_(alsaLibraryName), root_(root) {}
   ~MachineDevices() override { close(); }

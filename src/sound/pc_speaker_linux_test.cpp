@@ -1,5 +1,3 @@
-#include "sound/pc_speaker_linux.h"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/input.h>
@@ -14,6 +12,8 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include "sound/machine_devices_linux.h"
 
 namespace tolbrix::sound {
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "frame/speaker.h"
-#include "sound/alsa_library_linux.h"
+#include "sound/alsa_device_linux.h"
 #include "testing/captured_tones.h"
 #include "testing/posix/sound_setup.h"
 #include "testing/posix/speaker_check.h"

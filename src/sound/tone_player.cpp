@@ -1,7 +1,5 @@
 #include "sound/tone_player.h"
 
-#include <algorithm>
-#include <mutex>
 #include <utility>
 
 namespace tolbrix::sound {
@@ -10,7 +8,8 @@ TonePlayer::~TonePlayer() {
   if (threadState_ == ThreadState::running) {
     stop();
     drop();
-    close(clock_.now());
+    const Time now = clock_.now();
+    locked([&] { closeBy_ = now; });
     sleepAwake(clock_, kGrace, [this] { return isDone(); });  // a test clock moves on meanwhile
   }
   if (hasThread()) soundThread_.join();
@@ -51,10 +50,6 @@ void TonePlayer::drop() {
   cutShort_ = true;
 }
 
-void TonePlayer::close(Time deadline) {
-  locked([&] { closeBy_ = deadline; });
-}
-
 // Whatever the thread is doing, it is to end: it is no longer waited for.
 void TonePlayer::stop() {
   const std::lock_guard lock(mutex_);
@@ -67,7 +62,8 @@ void TonePlayer::finish() {
   const Time lastEnd = locked([this] { return queue_.lastEnd(); });
   sleepAwake(clock_, lastEnd - clock_.now(), [this] { return sound_ != Sound::opening; });
   if (sound_ == Sound::playing) clock_.sleepUntil(lastEnd);
-  close(std::max(lastEnd, clock_.now()) + kGrace);
+  const Time closeBy = std::max(lastEnd, clock_.now()) + kGrace;
+  locked([&] { closeBy_ = closeBy; });
   if (!sleepAwake(clock_, kGrace + 2 * kSlice, [this] { return isDone(); })) {
     stop();
     threadState_ = ThreadState::abandoned;

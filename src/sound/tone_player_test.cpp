@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <future>
@@ -23,6 +24,20 @@ using report::Fault;
 using std::chrono::milliseconds;
 using testing::FakeOpener;
 using testing::Opening;
+
+// The player frees what the sound thread uses once join returns: it must not return earlier.
+TEST(ThreadTest, JoinReturnsOnlyOnceTheThreadHasEnded) {
+  std::atomic<bool> ended = false;
+  const auto run = [](void* flag) -> void* {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    static_cast<std::atomic<bool>*>(flag)->store(true);
+    return nullptr;
+  };
+  Thread thread;
+  ASSERT_TRUE(thread.start(run, &ended, std::size_t{64} * 1024));
+  thread.join();
+  EXPECT_TRUE(ended);
+}
 
 const std::vector<std::string> kBothTonesPlayed{"play 1000", "play 500", "finish"};
 
@@ -95,7 +110,7 @@ TEST(TonePlayerTest, ADeviceThatNeverOpensIsLeftBehindAtTheDeadline) {
   Player p(Opening::stuck);
   const Time before = p.clock.now();
   p.badDateTones();
-  const Time lastEnd = before + ToneQueue::kTick + milliseconds(330);
+  const Time lastEnd = before + kTick + milliseconds(330);
   p.player.finish();
   EXPECT_TRUE(p.player.abandoned());
   EXPECT_GE(p.clock.now(), lastEnd + TonePlayer::kGrace + kSlice);
@@ -117,7 +132,7 @@ TEST(TonePlayerTest, ADeviceThatOpensLateStillPlaysWithinTheGrace) {
 TEST(TonePlayerTest, TimeSpentStoppedDoesNotUseUpTheGrace) {
   Player p(Opening::late, std::chrono::seconds(2));
   p.badDateTones();
-  const Time lastEnd = p.clock.now() + ToneQueue::kTick + milliseconds(330);
+  const Time lastEnd = p.clock.now() + kTick + milliseconds(330);
   p.clock.stopAt(lastEnd + milliseconds(5), std::chrono::seconds(1) + milliseconds(500));
   p.player.finish();
   EXPECT_FALSE(p.player.abandoned()) << "the stop was counted against the grace";

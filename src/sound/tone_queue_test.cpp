@@ -1,8 +1,8 @@
-#include "sound/tone_queue.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
+
+#include "sound/tone_player.h"
 
 namespace tolbrix::sound {
 namespace {
@@ -26,9 +26,9 @@ TEST_F(ToneQueueTest, QueuesBackToBackFromTheNextTickWithoutWaiting) {
   EXPECT_EQ(queue.readyAt(now), now) << "the first tone has not started: no wait";
   const ScheduledTone second = queue.add(500, 4, now);
   EXPECT_EQ(first.frequency, 1000);
-  EXPECT_EQ(first.start % ToneQueue::kTick, Time{0}) << "starts on a tick";
+  EXPECT_EQ(first.start % kTick, Time{0}) << "starts on a tick";
   EXPECT_GE(first.start, now);
-  EXPECT_LT(first.start, now + ToneQueue::kTick);
+  EXPECT_LT(first.start, now + kTick);
   EXPECT_EQ(first.end - first.start, ticks(2));
   EXPECT_EQ(second.frequency, 500);
   EXPECT_EQ(second.start, first.end) << "no gap";
@@ -39,9 +39,9 @@ TEST_F(ToneQueueTest, QueuesBackToBackFromTheNextTickWithoutWaiting) {
 TEST_F(ToneQueueTest, ARequestWhileAToneSoundsWaitsUntilItIsAboutToEnd) {
   const ScheduledTone first = queue.add(1000, 4, now);
   const Time sounding = first.start + milliseconds(10);
-  EXPECT_EQ(queue.readyAt(sounding), first.end - ToneQueue::kTick);
+  EXPECT_EQ(queue.readyAt(sounding), first.end - kTick);
   // In the last tick the request goes ahead at once, and follows without a gap.
-  const Time lastTick = first.end - ToneQueue::kTick + milliseconds(1);
+  const Time lastTick = first.end - kTick + milliseconds(1);
   EXPECT_EQ(queue.readyAt(lastTick), lastTick);
   EXPECT_EQ(queue.add(500, 4, lastTick).start, first.end);
 }
@@ -52,7 +52,7 @@ TEST_F(ToneQueueTest, AGapAfterTheQueueRanDryStartsAtTheNextTickAgain) {
   EXPECT_EQ(queue.readyAt(now), now);
   const ScheduledTone later = queue.add(500, 1, now);
   EXPECT_GE(later.start, now);
-  EXPECT_LT(later.start, now + ToneQueue::kTick);
+  EXPECT_LT(later.start, now + kTick);
 }
 
 TEST_F(ToneQueueTest, ClearForgetsEveryTone) {
@@ -60,7 +60,7 @@ TEST_F(ToneQueueTest, ClearForgetsEveryTone) {
   queue.clear(now);
   EXPECT_EQ(queue.lastEnd(), now);
   EXPECT_FALSE(queue.take().has_value());
-  EXPECT_LT(queue.add(500, 1, now).start, now + ToneQueue::kTick);
+  EXPECT_LT(queue.add(500, 1, now).start, now + kTick);
 }
 
 TEST_F(ToneQueueTest, HandsOverEachToneOnceInTheOrderQueued) {

@@ -1,8 +1,8 @@
-#include "sound/wave_library_win32.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "sound/wave_device_win32.h"
 
 namespace tolbrix::sound {
 namespace {

@@ -3,8 +3,6 @@
 #include <chrono>
 #include <functional>
 
-#include "sound/square_wave.h"
-
 namespace tolbrix::testing {
 
 void RecordingDevice::play(const sound::ScheduledTone& tone, sound::CancellableSleep& sleep) {

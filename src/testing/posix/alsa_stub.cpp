@@ -1,7 +1,7 @@
 // A stand-in for the sound library with every function the program binds, each of the type the
 // program calls it by. Each fails, so that nothing can be opened through it: only loading it by
 // name matters.
-#include "sound/alsa_library_linux.h"
+#include "sound/alsa_device_linux.h"
 
 using tolbrix::sound::AlsaErrorHandler;
 using tolbrix::sound::AlsaFrames;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "sound/alsa_library_linux.h"
+#include "sound/alsa_device_linux.h"
 
 // The sound library over one fake playback device that keeps its samples.
 namespace tolbrix::testing {

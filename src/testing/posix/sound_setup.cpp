@@ -7,7 +7,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "sound/alsa_library_linux.h"
+#include "sound/alsa_device_linux.h"
 
 namespace tolbrix::testing {
 

@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include "sound/pc_speaker_linux.h"
+#include "sound/machine_devices_linux.h"
 
 namespace tolbrix::testing {
 

@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "sound/thread_sync.h"
+#include "sound/tone_player.h"
 
 namespace tolbrix::sound {
 namespace {

@@ -1,7 +1,7 @@
 #include <pthread.h>
 #include <signal.h>
 
-#include "sound/thread_sync.h"
+#include "sound/tone_player.h"
 
 namespace tolbrix::sound {
 
