@@ -70,16 +70,31 @@ constexpr std::uint64_t upperCase(std::uint64_t word) {
   return word ^ (lower >> 2);
 }
 
+// The high bit of each byte below 0x0E, which holds the three ends (and the tab and a few other
+// control characters). Exact for the first such byte, which is all that is asked of it.
+constexpr std::uint64_t lowBytes(std::uint64_t word) {
+  return (word - everyByte(0x0E)) & ~word & everyByte(0x80);
+}
+
 // Copies the window at `from` upper-cased to `to`: the position of its first end, or kWindow.
+// The first byte below 0x0E is nearly always the end, if any: one test a word finds it, and only
+// a tab or another control character before the end takes the search of all three ends.
 std::size_t copyWindow(const char* from, char* to) {
-  std::uint64_t ends = std::uint64_t{1} << kWindow;
-  for (std::size_t i = 0; i < kWindowWords; ++i) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, from + i * kWord, kWord);
-    ends |= endBits(word) << (i * kWord);
-    const std::uint64_t upper = upperCase(word);
+  std::array<std::uint64_t, kWindowWords> words{};
+  std::size_t candidate = kWindow;
+  for (std::size_t i = kWindowWords; i-- > 0;) {
+    std::memcpy(&words[i], from + i * kWord, kWord);
+    const std::uint64_t upper = upperCase(words[i]);
     std::memcpy(to + i * kWord, &upper, kWord);
+    const std::uint64_t low = lowBytes(words[i]);
+    if (low != 0) candidate = i * kWord + static_cast<std::size_t>(std::countr_zero(low)) / 8;
   }
+  if (candidate == kWindow ||
+      kLineBytes.kept[static_cast<unsigned char>(from[candidate])] == '\0') {
+    return candidate;
+  }
+  std::uint64_t ends = std::uint64_t{1} << kWindow;
+  for (std::size_t i = 0; i < kWindowWords; ++i) ends |= endBits(words[i]) << (i * kWord);
   return static_cast<std::size_t>(std::countr_zero(ends));
 }
 

@@ -62,6 +62,8 @@ TEST(CommandTailTest, ThePiecesOfOneTextGiveWhatTheWholeGives) {
 TEST(CommandTailTest, ALineReadWholeGivesWhatItsBytesOneByOneGive) {
   std::string alphabet = "azAZ09/- \t\r`{@[\x7F\x80\xC1\xE1\xFA\xFF";
   alphabet += '\0';
+  // Control characters on either side of the ends, which are found among them.
+  alphabet += "\x01\x0B\x0C\x0E";
   std::mt19937 random(1990);
   for (int line = 0; line < 20000; ++line) {
     std::string text(random() % 70, ' ');

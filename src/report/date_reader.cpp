@@ -26,10 +26,14 @@ std::int16_t separatorSum(std::int16_t start, std::string_view text, Fault& faul
   return toWhole(numericValue(field, site, fault), site, fault);
 }
 
-// readField's answer, nearly every field of plain digits answered at once.
-std::int16_t readFieldQuickly(std::string_view field, CallSite site, Fault& fault) {
-  if (const std::int32_t digits = plainDigitsValue(field); digits >= 0 && digits <= 32767) {
-    return static_cast<std::int16_t>(digits);
+// readField's answer, nearly every field of plain digits answered at once. Inlined: a call would
+// cost as much as the digits.
+[[gnu::always_inline]] inline std::int16_t readFieldQuickly(std::string_view field, CallSite site,
+                                                            Fault& fault) {
+  if (const std::int32_t digits = plainDigitsValue(field); digits >= 0) {
+    if (digits <= 32767) return static_cast<std::int16_t>(digits);
+    fault.raise(RunTimeError::overflow, site);
+    return 0;
   }
   return readField(field, site, fault);
 }

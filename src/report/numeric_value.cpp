@@ -332,14 +332,14 @@ std::optional<double> shortValue(const ShortDecimal& number, char mark, CallSite
 // A decimal number of at most kExactDigits significant digits whose scale stays within
 // kExactPowers, as nearly every number is, blanks, point, exponent and type mark included: read in
 // one pass, as the general reading reads it, and its value by one multiply or divide. Nothing for
-// any other, and for a number in another base, which the general reading takes from the start.
+// any other, nor for a text whose first visible character is "&" (another base, or a type mark
+// after a CR), which the general reading takes from the start.
 std::optional<double> shortDecimal(std::string_view text, CallSite site, Fault& fault) {
   const char* at = text.data();
   const char* const end = at + text.size();
   ShortDecimal number;
-  while (at != end && isLeadingSpace(*at)) ++at;
-  if (at != end && *at == '&') return std::nullopt;
   while (at != end && isInnerSpace(*at)) ++at;
+  if (at != end && *at == '&') return std::nullopt;
   number.negative = at != end && *at == '-';
   if (at != end && (*at == '-' || *at == '+')) ++at;
   if (!readShortMantissa(at, end, number)) return std::nullopt;
@@ -355,7 +355,6 @@ double readByTheRules(Cursor& cursor, CallSite site, Fault& fault) {
 }  // namespace
 
 double numericValue(std::string_view text, CallSite site, Fault& fault) {
-  if (const std::int32_t digits = plainDigitsValue(text); digits >= 0) return digits;
   if (const std::optional<double> value = shortDecimal(text, site, fault)) return *value;
   return numericValueByTheRules(text, site, fault);
 }
