@@ -51,12 +51,22 @@ constexpr std::uint64_t everyByte(std::uint8_t byte) {
   return 0x0101010101010101ULL * byte;
 }
 
-// One bit a byte of `word`, the first byte lowest: the bytes equal to `c`.
-constexpr std::uint32_t bytesEqual(std::uint64_t word, char c) {
+// One bit a byte, the first byte lowest, for the high bits set in `high`.
+constexpr std::uint32_t bitPerByte(std::uint64_t high) {
+  return static_cast<std::uint32_t>(((high >> 7) * 0x0102040810204080ULL) >> 56);
+}
+
+// "-" and "/" differ only in bit 1 (0x2D and 0x2F): one test of each byte finds both, and that bit
+// tells them apart.
+static_assert(('-' | 0x02) == '/');
+
+void markSeparators(std::uint64_t word, std::size_t at, Separators& found) {
   const std::uint64_t low7 = everyByte(0x7F);
-  const std::uint64_t x = word ^ everyByte(static_cast<std::uint8_t>(c));
-  const std::uint64_t zero = ~(((x & low7) + low7) | x | low7);
-  return static_cast<std::uint32_t>(((zero >> 7) * 0x0102040810204080ULL) >> 56);
+  const std::uint64_t x = (word | everyByte(0x02)) ^ everyByte('/');
+  const std::uint64_t either = ~(((x & low7) + low7) | x | low7);
+  const std::uint64_t slashes = either & (word << 6);
+  found.dashes |= bitPerByte(either ^ slashes) << at;
+  found.slashes |= bitPerByte(slashes) << at;
 }
 
 // A text of 8 to 16 characters read as two words, its first eight bytes and its last eight
@@ -69,8 +79,8 @@ Separators separatorsOf(std::string_view text) {
     std::uint64_t second = 0;
     std::memcpy(&first, text.data(), sizeof first);
     std::memcpy(&second, text.data() + last, sizeof second);
-    found.dashes = bytesEqual(first, '-') | bytesEqual(second, '-') << last;
-    found.slashes = bytesEqual(first, '/') | bytesEqual(second, '/') << last;
+    markSeparators(first, 0, found);
+    markSeparators(second, last, found);
   } else {
     for (std::size_t at = 0; at < text.size(); ++at) {
       found.dashes |= std::uint32_t{text[at] == '-'} << at;

@@ -261,32 +261,31 @@ double readRadix(Cursor& cursor, CallSite site, Fault& fault) {
 // A decimal number as the short reading gathers it: its value is whole x 10^scale.
 struct ShortDecimal {
   std::int64_t whole = 0;
-  std::size_t significant = 0;
+  std::size_t digits = 0;  // leading zeros too
   long scale = 0;
-  bool anyDigit = false;
   bool point = false;
   bool exponentLetter = false;
   bool negative = false;
 };
 
 // The rest of a decimal number from `at` on, its sign (if any) read; false when it holds more
-// than kExactDigits significant digits.
+// than kExactDigits digits, leading zeros counted (which only sends a few numbers to the general
+// reading that the short one could have taken).
 bool readShortMantissa(const char*& at, const char* end, ShortDecimal& number) {
+  std::size_t digitsAtPoint = 0;
   for (; at != end; ++at) {
     const unsigned digit = static_cast<unsigned char>(*at) - unsigned{'0'};
     if (digit <= 9) {
-      // Leading zeros leave `whole` at 0, so they are not counted as significant.
+      if (++number.digits > kExactDigits) return false;
       number.whole = number.whole * 10 + digit;
-      number.significant += number.whole != 0 ? 1 : 0;
-      if (number.significant > kExactDigits) return false;
-      number.scale -= number.point ? 1 : 0;
-      number.anyDigit = true;
     } else if (*at == '.' && !number.point) {
       number.point = true;
+      digitsAtPoint = number.digits;
     } else if (!isInnerSpace(*at)) {
       break;
     }
   }
+  if (number.point) number.scale = -static_cast<long>(number.digits - digitsAtPoint);
   return true;
 }
 
@@ -315,13 +314,13 @@ void readShortExponent(const char*& at, const char* end, ShortDecimal& number) {
 std::optional<double> shortValue(const ShortDecimal& number, char mark, CallSite site,
                                  Fault& fault) {
   double value = 0;
-  if (number.significant != 0) {
+  if (number.whole != 0) {
     if (number.scale < -kExactPowers || number.scale > kExactPowers) return std::nullopt;
     value = scaledExactly(number.whole, number.scale);
   }
   if (number.negative) value = -value;
   if (mark != '%' && mark != '&') return value;
-  const bool isWhole = number.anyDigit && !number.point && !number.exponentLetter;
+  const bool isWhole = number.digits != 0 && !number.point && !number.exponentLetter;
   const bool fits = mark == '%' ? fitsRange(value, -32768.0, 32767.0)
                                 : fitsRange(value, -2147483648.0, 2147483647.0);
   if (isWhole && fits) return value;
@@ -329,7 +328,7 @@ std::optional<double> shortValue(const ShortDecimal& number, char mark, CallSite
   return 0;
 }
 
-// A decimal number of at most kExactDigits significant digits whose scale stays within
+// A decimal number of at most kExactDigits digits whose scale stays within
 // kExactPowers, as nearly every number is, blanks, point, exponent and type mark included: read in
 // one pass, as the general reading reads it, and its value by one multiply or divide. Nothing for
 // any other, nor for a text whose first visible character is "&" (another base, or a type mark
@@ -359,7 +358,9 @@ double numericValue(std::string_view text, CallSite site, Fault& fault) {
   return numericValueByTheRules(text, site, fault);
 }
 
-double numericValueByTheRules(std::string_view text, CallSite site, Fault& fault) {
+// Out of line, so that the short reading does not carry the general one's stack.
+[[gnu::noinline]] double numericValueByTheRules(std::string_view text, CallSite site,
+                                                Fault& fault) {
   Cursor cursor(text);
   cursor.skipWhile(isLeadingSpace);
   return readByTheRules(cursor, site, fault);
