@@ -192,5 +192,32 @@ TEST(DateReaderShortcutTest, ReadsEveryTextAsTheRulesDo) {
   }
 }
 
+// The command tail keeps letters as they come, so the reader must take each in either case:
+// "E" and "D" of an exponent, "H" and "O" of another base, the hexadecimal digits, and every other
+// letter as what ends a number. Random texts of 8 to 10 characters read alike in both cases.
+TEST(DateReaderCaseTest, ReadsLettersInEitherCase) {
+  constexpr std::string_view kOthers = " .%&+eEdDhHoOaAfFxXzZ";
+  std::mt19937_64 random(26);
+  for (int n = 0; n < 300000; ++n) {
+    std::string text(8 + random() % 3, '0');
+    for (char& c : text) {
+      const auto pick = random() % 10;
+      if (pick < 5) {
+        c = static_cast<char>('0' + random() % 10);
+      } else if (pick < 7) {
+        c = pick == 5 ? '/' : '-';
+      } else {
+        c = kOthers[random() % kOthers.size()];
+      }
+    }
+    std::string upper = text;
+    for (char& c : upper) {
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    ASSERT_EQ(outcomeOf(text, readDateArgument), outcomeOf(upper, readDateArgument))
+        << testing::quoted(text);
+  }
+}
+
 }  // namespace
 }  // namespace tolbrix::report
