@@ -109,7 +109,10 @@ std::optional<CalendarDate> readDateArgument(std::string_view dateArgument, Faul
   // stand: a start is never below 1 and a count never negative but the year's.
   const std::string_view text = dateArgument;
   const auto n = static_cast<std::int16_t>(text.size());
-  if (n < 8 || static_cast<std::size_t>(n) > kLongestDateArgument) return std::nullopt;
+  if (static_cast<std::size_t>(n) < kShortestDateArgument ||
+      static_cast<std::size_t>(n) > kLongestDateArgument) {
+    return std::nullopt;
+  }
 
   CalendarDate date;
   date.month = readFieldQuickly(text, site::kMonth, fault);
@@ -141,7 +144,10 @@ std::optional<CalendarDate> readDateArgumentByTheRules(std::string_view dateArgu
                                                        Fault& fault) {
   const std::string_view text = dateArgument;
   const auto n = static_cast<std::int16_t>(text.size());
-  if (n < 8 || static_cast<std::size_t>(n) > kLongestDateArgument) return std::nullopt;
+  if (static_cast<std::size_t>(n) < kShortestDateArgument ||
+      static_cast<std::size_t>(n) > kLongestDateArgument) {
+    return std::nullopt;
+  }
 
   CalendarDate date;
   date.month = readField(text, site::kMonth, fault);

@@ -9,7 +9,8 @@
 
 namespace tolbrix::report {
 
-// The longest date argument that is read at all: every longer one is a bad date.
+// The shortest and the longest date argument that is read at all: every other is a bad date.
+inline constexpr std::size_t kShortestDateArgument = 8;
 inline constexpr std::size_t kLongestDateArgument = 10;
 
 // Reads `dateArgument` as month, day and year separated by "/" or "-": the date, or nothing for a
