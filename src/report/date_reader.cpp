@@ -123,8 +123,9 @@ std::optional<CalendarDate> readDateArgument(std::string_view dateArgument, Faul
   if (p == 0) return std::nullopt;
 
   const auto dayStart = static_cast<std::int16_t>(p + 1);
-  date.day = readFieldQuickly(
-      p < n ? text.substr(static_cast<std::size_t>(p), 2) : std::string_view{}, site::kDay, fault);
+  // The day's two characters from position p + 1, fewer at the end; bounds known, so no check.
+  const std::string_view dayField(text.data() + (p < n ? p : n), p + 2 <= n ? 2 : p < n ? 1 : 0);
+  date.day = readFieldQuickly(dayField, site::kDay, fault);
   if (fault || date.day < 1) return std::nullopt;
   if (date.day > monthLength[static_cast<std::size_t>(date.month)]) return std::nullopt;
 
@@ -135,7 +136,8 @@ std::optional<CalendarDate> readDateArgument(std::string_view dateArgument, Faul
     fault.raise(RunTimeError::illegalFunctionCall, site::kYearField);
     return std::nullopt;
   }
-  date.year = readFieldQuickly(text.substr(static_cast<std::size_t>(q)), site::kYear, fault);
+  const std::string_view yearField(text.data() + q, static_cast<std::size_t>(n - q));
+  date.year = readFieldQuickly(yearField, site::kYear, fault);
   if (fault) return std::nullopt;
   return date;
 }
