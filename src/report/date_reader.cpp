@@ -26,6 +26,18 @@ std::int16_t separatorSum(std::int16_t start, std::string_view text, Fault& faul
   return toWhole(numericValue(field, site, fault), site, fault);
 }
 
+// readField's answer for a field that is not plain digits. Blanks before a number count for
+// nothing, and plain digits after them, as in " 5", are still read at once.
+[[gnu::noinline]] std::int16_t readOtherField(std::string_view field, CallSite site, Fault& fault) {
+  if (!field.empty() && field.front() == ' ') {
+    std::size_t at = 1;
+    while (at < field.size() && field[at] == ' ') ++at;
+    const std::int32_t digits = plainDigitsValue(field.substr(at));
+    if (digits >= 0 && digits <= 32767) return static_cast<std::int16_t>(digits);
+  }
+  return toWhole(numericValue(field, site, fault), site, fault);
+}
+
 // readField's answer, nearly every field of plain digits answered at once. Inlined: a call would
 // cost as much as the digits.
 [[gnu::always_inline]] inline std::int16_t readFieldQuickly(std::string_view field, CallSite site,
@@ -35,7 +47,7 @@ std::int16_t separatorSum(std::int16_t start, std::string_view text, Fault& faul
     fault.raise(RunTimeError::overflow, site);
     return 0;
   }
-  return readField(field, site, fault);
+  return readOtherField(field, site, fault);
 }
 
 // Where the separators stand in a date argument, one bit a character: both searches answered

@@ -5,6 +5,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "report/fault.h"
 #include "testing/printable.h"
@@ -155,19 +156,19 @@ TEST(PlainDateShortcutTest, ReadsEveryPlainFormAsTheRulesDo) {
   EXPECT_EQ(compared, 2 * 110 * 110 * 20);
 }
 
-// Every text of 8 or 9 characters of two digits and the two separators, which puts the separators
-// in every place, fields of every length and years out of range; then random texts of 8 to 10
-// characters, mostly digits and separators: the reader's shortcuts give what the rules give,
-// down to the error and its site.
+// Every text of 8 characters of two digits, the two separators and a blank, and of 9 without
+// the blank, which puts the separators in every place, fields of every length, blanks before and
+// inside them and years out of range; then random texts of 8 to 10 characters, mostly digits and
+// separators: the reader's shortcuts give what the rules give, down to the error and its site.
 TEST(DateReaderShortcutTest, ReadsEveryTextAsTheRulesDo) {
-  constexpr std::string_view kPlaces = "19/-";
-  for (std::size_t length = 8; length <= 9; ++length) {
+  for (const auto& [length, places] : {std::pair<std::size_t, std::string_view>{8, "19/- "},
+                                       std::pair<std::size_t, std::string_view>{9, "19/-"}}) {
     std::size_t texts = 1;
-    for (std::size_t i = 0; i < length; ++i) texts *= kPlaces.size();
+    for (std::size_t i = 0; i < length; ++i) texts *= places.size();
     for (std::size_t n = 0; n < texts; ++n) {
       std::string text;
-      for (std::size_t rest = n, i = 0; i < length; ++i, rest /= kPlaces.size()) {
-        text += kPlaces[rest % kPlaces.size()];
+      for (std::size_t rest = n, i = 0; i < length; ++i, rest /= places.size()) {
+        text += places[rest % places.size()];
       }
       ASSERT_EQ(outcomeOf(text, readDateArgument), outcomeOf(text, readDateArgumentByTheRules))
           << testing::quoted(text);
