@@ -20,8 +20,7 @@ std::int16_t separatorSum(std::int16_t start, std::string_view text, Fault& faul
                                    findFrom(start, text, '/', site::kFirstSlash, fault));
 }
 
-// Out of line: readFieldQuickly, which calls it for the few fields that are not plain digits,
-// stays small enough to be inlined.
+// A field read by the rules alone, for readDateArgumentByTheRules.
 [[gnu::noinline]] std::int16_t readField(std::string_view field, CallSite site, Fault& fault) {
   return toWhole(numericValue(field, site, fault), site, fault);
 }
