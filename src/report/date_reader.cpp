@@ -1,5 +1,6 @@
 #include "report/date_reader.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -135,7 +136,9 @@ std::optional<CalendarDate> readDateArgument(std::string_view dateArgument, Faul
 
   const auto dayStart = static_cast<std::int16_t>(p + 1);
   // The day's two characters from position p + 1, fewer at the end; bounds known, so no check.
-  const std::string_view dayField(text.data() + (p < n ? p : n), p + 2 <= n ? 2 : p < n ? 1 : 0);
+  const auto dayFirst = static_cast<std::size_t>(p < n ? p : n);
+  const std::string_view dayField(text.data() + dayFirst,
+                                  std::min<std::size_t>(2, text.size() - dayFirst));
   date.day = readFieldQuickly(dayField, site::kDay, fault);
   if (fault || date.day < 1) return std::nullopt;
   if (date.day > monthLength[static_cast<std::size_t>(date.month)]) return std::nullopt;
