@@ -31,10 +31,9 @@ constexpr bool continuesNumber(char c) {
 // other text. Inline, as the date reader calls it for every field.
 constexpr std::int32_t plainDigitsValue(std::string_view text) {
   constexpr std::size_t kMostDigits = 9;  // below 2^31, so the sum cannot overflow
-  const std::size_t limit = text.size() < kMostDigits ? text.size() : kMostDigits;
   std::int32_t value = 0;
   std::size_t at = 0;
-  for (; at < limit; ++at) {
+  for (; at < text.size() && at < kMostDigits; ++at) {
     const unsigned digit = static_cast<unsigned char>(text[at]) - unsigned{'0'};
     if (digit > 9) break;
     value = value * 10 + static_cast<std::int32_t>(digit);
