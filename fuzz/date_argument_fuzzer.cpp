@@ -103,8 +103,40 @@ void checkDateArgument(std::string_view dateArgument) {
           "the command tail starts after the blanks");
   for (const char c : dateArgument) {
     require(c != '\r' && c != '\0', "the command tail ends before a CR or NUL");
-    require(c < 'a' || c > 'z', "the command tail is upper case");
   }
+}
+
+// What the reader makes of a text: the date or the error, and where it was raised.
+struct Reading {
+  std::optional<CalendarDate> date;
+  std::optional<RunTimeError> error;
+  tolbrix::report::CallSite site;
+  friend bool operator==(const Reading&, const Reading&) = default;
+};
+
+Reading readingOf(std::string_view text,
+                  std::optional<CalendarDate> (*read)(std::string_view, Fault&)) {
+  Fault fault;
+  Reading reading{read(text, fault), std::nullopt, {}};
+  if (const auto& raised = fault.raised()) {
+    reading.error = raised->error;
+    reading.site = raised->site;
+  }
+  return reading;
+}
+
+// The tail keeps letters as they come: the reader must read them as their capitals, and its
+// shortcuts as the rules read, step by step.
+void checkReadings(std::string_view dateArgument) {
+  std::string upper(dateArgument);
+  for (char& c : upper) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  const Reading reading = readingOf(dateArgument, tolbrix::report::readDateArgument);
+  require(reading == readingOf(upper, tolbrix::report::readDateArgument),
+          "the reader reads a letter as its capital");
+  require(reading == readingOf(dateArgument, tolbrix::report::readDateArgumentByTheRules),
+          "the reader's shortcuts read as the rules do");
 }
 
 bool isStepError(RunTimeError error) {
@@ -183,6 +215,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view dateArgument = command.dateArgument();
   currentDateArgument = dateArgument;
   checkDateArgument(dateArgument);
+  checkReadings(dateArgument);
 
   std::optional<CalendarDate> date;
   std::string_view weekday;

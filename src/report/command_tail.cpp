@@ -10,16 +10,14 @@
 namespace tolbrix::report {
 namespace {
 
-// What each byte becomes in the tail: a to z become upper case, CR and NUL (and, for an input
-// line, the line feed) become NUL, which ends it; every other byte stays itself. One lookup a byte
-// keeps the loop short for the line filter.
+// What each byte becomes in the tail: CR and NUL (and, for an input line, the line feed) become
+// NUL, which ends it; every other byte stays itself. One lookup a byte keeps the loop short for
+// the line filter.
 struct ByteTable {
   std::array<char, 256> kept{};
 
   constexpr explicit ByteTable(bool line) {
     for (int c = 0; c < 256; ++c) kept[static_cast<std::size_t>(c)] = static_cast<char>(c);
-    for (int c = 'a'; c <= 'z'; ++c)
-      kept[static_cast<std::size_t>(c)] = static_cast<char>(c - 'a' + 'A');
     kept['\r'] = '\0';
     if (line) kept['\n'] = '\0';
   }
@@ -35,8 +33,8 @@ std::string_view wordOf(const char* word) {
   return {word, length};
 }
 
-// The start of a line, read as words of eight bytes: each is upper-cased, and the first CR, NUL
-// or LF found, by operations on whole words with no branch on the bytes. Lines that are no date
+// The start of a line, read as words of eight bytes: each is copied, and the first CR, NUL or LF
+// found, by operations on whole words with hardly a branch on the bytes. Lines that are no date
 // come in every length, and a loop that left at the first end would mispredict its exit on nearly
 // every one of them.
 constexpr std::size_t kWord = sizeof(std::uint64_t);
@@ -62,24 +60,30 @@ constexpr std::uint64_t endBits(std::uint64_t word) {
   return ((marks >> 7) * 0x0102040810204080ULL) >> 56;
 }
 
-constexpr std::uint64_t upperCase(std::uint64_t word) {
-  const std::uint64_t low = word & ~everyByte(0x80);
-  const std::uint64_t fromA = low + everyByte(0x80 - 'a');
-  const std::uint64_t pastZ = low + everyByte(0x80 - 'z' - 1);
-  const std::uint64_t lower = fromA & ~pastZ & ~word & everyByte(0x80);
-  return word ^ (lower >> 2);
+// The high bit of each byte below 0x0E, which holds the three ends (and the tab and a few other
+// control characters). Exact for the first such byte, which is all that is asked of it.
+constexpr std::uint64_t lowBytes(std::uint64_t word) {
+  return (word - everyByte(0x0E)) & ~word & everyByte(0x80);
 }
 
-// Copies the window at `from` upper-cased to `to`: the position of its first end, or kWindow.
+// Copies the window at `from` to `to`: the position of its first end, or kWindow.
+// The first byte below 0x0E is nearly always the end, if any: one test a word finds it, and only
+// a tab or another control character before the end takes the search of all three ends.
 std::size_t copyWindow(const char* from, char* to) {
-  std::uint64_t ends = std::uint64_t{1} << kWindow;
-  for (std::size_t i = 0; i < kWindowWords; ++i) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, from + i * kWord, kWord);
-    ends |= endBits(word) << (i * kWord);
-    const std::uint64_t upper = upperCase(word);
-    std::memcpy(to + i * kWord, &upper, kWord);
+  std::array<std::uint64_t, kWindowWords> words{};
+  std::size_t candidate = kWindow;
+  for (std::size_t i = kWindowWords; i-- > 0;) {
+    std::memcpy(&words[i], from + i * kWord, kWord);
+    std::memcpy(to + i * kWord, &words[i], kWord);
+    const std::uint64_t low = lowBytes(words[i]);
+    if (low != 0) candidate = i * kWord + static_cast<std::size_t>(std::countr_zero(low)) / 8;
   }
+  if (candidate == kWindow ||
+      kLineBytes.kept[static_cast<unsigned char>(from[candidate])] == '\0') {
+    return candidate;
+  }
+  std::uint64_t ends = std::uint64_t{1} << kWindow;
+  for (std::size_t i = 0; i < kWindowWords; ++i) ends |= endBits(words[i]) << (i * kWord);
   return static_cast<std::size_t>(std::countr_zero(ends));
 }
 

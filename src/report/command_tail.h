@@ -15,8 +15,9 @@ inline constexpr std::size_t kMaxLineLength = 16;
 
 // The command tail, built from pieces as they come: the words of a command line, or the bytes of
 // one input line however they are split. Leading blanks are dropped (only blanks: a tab stays),
-// the text ends at the first CR or NUL, a to z become A to Z, every other byte is kept, and at
-// most kMaxTailLength characters are kept. Holds its text itself, so building allocates nothing.
+// the text ends at the first CR or NUL, every other byte is kept as it is (the date reader reads
+// letters in either case), and at most kMaxTailLength characters are kept. Holds its text itself,
+// so building allocates nothing.
 class CommandTail {
  public:
   void append(std::string_view piece);

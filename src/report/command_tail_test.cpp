@@ -29,16 +29,16 @@ TEST_P(CommandTailTest, JoinsTheWordsAsOneCommandLine) {
 INSTANTIATE_TEST_SUITE_P(Tails, CommandTailTest,
                          ::testing::Values(TailCase{{}, ""}, TailCase{{"12/25/1990"}, "12/25/1990"},
                                            TailCase{{" 12/25/1990"}, "12/25/1990"},
-                                           TailCase{{"  1e1/5/1990"}, "1E1/5/1990"},
+                                           TailCase{{"  1e1/5/1990"}, "1e1/5/1990"},
                                            TailCase{{"12/25/1990 "}, "12/25/1990 "},
                                            TailCase{{"\t12/25/90"}, "\t12/25/90"},
-                                           TailCase{{"1/5/90", "x"}, "1/5/90 X"},
+                                           TailCase{{"1/5/90", "x"}, "1/5/90 x"},
                                            TailCase{{"1", "2/5/1990"}, "1 2/5/1990"},
                                            TailCase{{"", "12/25/1990"}, "12/25/1990"},
                                            TailCase{{" ", " ", "7"}, "7"},
                                            TailCase{{"12/25\r/1990"}, "12/25"},
                                            TailCase{{"12/25", "\r", "1990"}, "12/25 "},
-                                           TailCase{{"&hc/5/abcd\xe9"}, "&HC/5/ABCD\xe9"}));
+                                           TailCase{{"&hc/5/abcd\xe9"}, "&hc/5/abcd\xe9"}));
 
 TEST(CommandTailTest, HoldsAtMost126CharactersAfterTheLeadingBlanks) {
   const std::string word = std::string(500, ' ') + std::string(300, '7');
@@ -53,7 +53,7 @@ TEST(CommandTailTest, ThePiecesOfOneTextGiveWhatTheWholeGives) {
     CommandTail command;
     command.append(std::string_view(line).substr(0, cut));
     command.append(std::string_view(line).substr(cut));
-    EXPECT_EQ(command.dateArgument(), "1E1/5/1990 \tX") << "cut at " << cut;
+    EXPECT_EQ(command.dateArgument(), "1e1/5/1990 \tX") << "cut at " << cut;
   }
 }
 
@@ -62,6 +62,8 @@ TEST(CommandTailTest, ThePiecesOfOneTextGiveWhatTheWholeGives) {
 TEST(CommandTailTest, ALineReadWholeGivesWhatItsBytesOneByOneGive) {
   std::string alphabet = "azAZ09/- \t\r`{@[\x7F\x80\xC1\xE1\xFA\xFF";
   alphabet += '\0';
+  // Control characters on either side of the ends, which are found among them.
+  alphabet += "\x01\x0B\x0C\x0E";
   std::mt19937 random(1990);
   for (int line = 0; line < 20000; ++line) {
     std::string text(random() % 70, ' ');

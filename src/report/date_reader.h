@@ -9,7 +9,8 @@
 
 namespace tolbrix::report {
 
-// The longest date argument that is read at all: every longer one is a bad date.
+// The shortest and the longest date argument that is read at all: every other is a bad date.
+inline constexpr std::size_t kShortestDateArgument = 8;
 inline constexpr std::size_t kLongestDateArgument = 10;
 
 // Reads `dateArgument` as month, day and year separated by "/" or "-": the date, or nothing for a
@@ -17,8 +18,9 @@ inline constexpr std::size_t kLongestDateArgument = 10;
 // while reading a number goes into `fault`.
 std::optional<CalendarDate> readDateArgument(std::string_view dateArgument, Fault& fault);
 
-// The same by the general rules alone. readDateArgument takes a shortcut for the plain form
-// nearly every date has (see plain_date.h); tests hold the two to the same outcome.
+// The same by the general rules alone, step by step. readDateArgument finds both kinds of
+// separator in one look at the text and reads a field of plain digits at once, which is all a
+// plain date needs; tests hold the two to the same outcome.
 std::optional<CalendarDate> readDateArgumentByTheRules(std::string_view dateArgument, Fault& fault);
 
 }  // namespace tolbrix::report

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <random>
 #include <string>
+#include <utility>
 
 #include "report/fault.h"
 #include "testing/printable.h"
@@ -102,19 +104,32 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct Outcome {
   std::optional<CalendarDate> date;
-  bool fault = false;
+  std::optional<RunTimeError> error;
+  CallSite site;
   friend bool operator==(const Outcome&, const Outcome&) = default;
 };
+
+void PrintTo(const Outcome& outcome, std::ostream* os) {
+  if (outcome.date) {
+    *os << outcome.date->month << "/" << outcome.date->day << "/" << outcome.date->year;
+  } else if (outcome.error) {
+    *os << "error " << static_cast<int>(*outcome.error) << " at " << outcome.site.segment << ":"
+        << outcome.site.offset;
+  } else {
+    *os << "bad date";
+  }
+}
 
 Outcome outcomeOf(const std::string& text,
                   std::optional<CalendarDate> (*read)(std::string_view, Fault&)) {
   Fault fault;
   const std::optional<CalendarDate> date = read(text, fault);
-  return {date, static_cast<bool>(fault)};
+  if (!fault) return {date, std::nullopt, {}};
+  return {date, fault.raised()->error, fault.raised()->site};
 }
 
-// The shortcut for plain dates gives what the rules give, field by field, for every month and
-// day of one or two digits, both separators, and years of one to four digits.
+// The reader's shortcuts give what the rules give, field by field, for every month and day of one
+// or two digits, both separators, and years of one to four digits.
 TEST(PlainDateShortcutTest, ReadsEveryPlainFormAsTheRulesDo) {
   std::vector<std::string> numbers;
   for (int n = 0; n < 10; ++n) numbers.push_back(std::to_string(n));
@@ -139,6 +154,70 @@ TEST(PlainDateShortcutTest, ReadsEveryPlainFormAsTheRulesDo) {
     }
   }
   EXPECT_EQ(compared, 2 * 110 * 110 * 20);
+}
+
+// Every text of 8 characters of two digits, the two separators and a blank, and of 9 without
+// the blank, which puts the separators in every place, fields of every length, blanks before and
+// inside them and years out of range; then random texts of 8 to 10 characters, mostly digits and
+// separators: the reader's shortcuts give what the rules give, down to the error and its site.
+TEST(DateReaderShortcutTest, ReadsEveryTextAsTheRulesDo) {
+  for (const auto& [length, places] : {std::pair<std::size_t, std::string_view>{8, "19/- "},
+                                       std::pair<std::size_t, std::string_view>{9, "19/-"}}) {
+    std::size_t texts = 1;
+    for (std::size_t i = 0; i < length; ++i) texts *= places.size();
+    for (std::size_t n = 0; n < texts; ++n) {
+      std::string text;
+      for (std::size_t rest = n, i = 0; i < length; ++i, rest /= places.size()) {
+        text += places[rest % places.size()];
+      }
+      ASSERT_EQ(outcomeOf(text, readDateArgument), outcomeOf(text, readDateArgumentByTheRules))
+          << testing::quoted(text);
+    }
+  }
+  constexpr std::string_view kOthers = " \t.E%&H+X";
+  std::mt19937_64 random(8);
+  for (int n = 0; n < 300000; ++n) {
+    std::string text(8 + random() % 3, '0');
+    for (char& c : text) {
+      const auto pick = random() % 10;
+      if (pick < 6) {
+        c = static_cast<char>('0' + random() % 10);
+      } else if (pick < 8) {
+        c = pick == 6 ? '/' : '-';
+      } else {
+        c = kOthers[random() % kOthers.size()];
+      }
+    }
+    ASSERT_EQ(outcomeOf(text, readDateArgument), outcomeOf(text, readDateArgumentByTheRules))
+        << testing::quoted(text);
+  }
+}
+
+// The command tail keeps letters as they come, so the reader must take each in either case:
+// "E" and "D" of an exponent, "H" and "O" of another base, the hexadecimal digits, and every other
+// letter as what ends a number. Random texts of 8 to 10 characters read alike in both cases.
+TEST(DateReaderCaseTest, ReadsLettersInEitherCase) {
+  constexpr std::string_view kOthers = " .%&+eEdDhHoOaAfFxXzZ";
+  std::mt19937_64 random(26);
+  for (int n = 0; n < 300000; ++n) {
+    std::string text(8 + random() % 3, '0');
+    for (char& c : text) {
+      const auto pick = random() % 10;
+      if (pick < 5) {
+        c = static_cast<char>('0' + random() % 10);
+      } else if (pick < 7) {
+        c = pick == 5 ? '/' : '-';
+      } else {
+        c = kOthers[random() % kOthers.size()];
+      }
+    }
+    std::string upper = text;
+    for (char& c : upper) {
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    ASSERT_EQ(outcomeOf(text, readDateArgument), outcomeOf(upper, readDateArgument))
+        << testing::quoted(text);
+  }
 }
 
 }  // namespace

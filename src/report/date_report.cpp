@@ -15,9 +15,15 @@ constexpr std::array<Tone, 2> kBadDateTones{{
     {500, 4, site::kLowTone},
 }};
 
-}  // namespace
+DateAnswer badDate() {
+  DateAnswer answer;
+  answer.tones = kBadDateTones;
+  return answer;
+}
 
-DateAnswer runDateReport(std::string_view dateArgument, LeapRule rule) {
+// Out of line, so that a text of any other length is answered before a register is saved for
+// the reading.
+[[gnu::noinline]] DateAnswer reportOnText(std::string_view dateArgument, LeapRule rule) {
   Fault fault;
   const std::optional<CalendarDate> date = readDateArgument(dateArgument, fault);
   DateAnswer answer;
@@ -32,6 +38,16 @@ DateAnswer runDateReport(std::string_view dateArgument, LeapRule rule) {
     answer.tones = kBadDateTones;
   }
   return answer;
+}
+
+}  // namespace
+
+DateAnswer runDateReport(std::string_view dateArgument, LeapRule rule) {
+  // Only a text of a date argument's length is read at all.
+  if (dateArgument.size() < kShortestDateArgument || dateArgument.size() > kLongestDateArgument) {
+    return badDate();
+  }
+  return reportOnText(dateArgument, rule);
 }
 
 }  // namespace tolbrix::report

@@ -258,96 +258,112 @@ double readRadix(Cursor& cursor, CallSite site, Fault& fault) {
   return 0;
 }
 
-// Whether `c`, right after a number's digits, could change what it reads: another part of the
-// number, a blank inside it, or a type mark that must fit.
-bool continuesNumber(char c) {
-  switch (upper(c)) {
-    case '.':
-    case 'E':
-    case 'D':
-    case ' ':
-    case '\t':
-    case '\n':
-    case '\r':
-    case '%':
-    case '&':
-      return true;
-    default:
-      return isDigit(c);
-  }
-}
-
-// Plain digits ended by anything that does not continue them, as nearly every date field is:
-// their value, read without the general rules; nothing for anything else.
-std::optional<double> plainWholeNumber(std::string_view text) {
-  constexpr std::size_t kMostDigits = 9;  // below 2^31, so the sum cannot overflow
-  const std::size_t limit = std::min(text.size(), kMostDigits);
-  std::int32_t value = 0;
-  std::size_t i = 0;
-  for (; i < limit && isDigit(text[i]); ++i) value = value * 10 + (text[i] - '0');
-  if (i == 0 || (i < text.size() && continuesNumber(text[i]))) return std::nullopt;
-  return value;
-}
-
-// A decimal number with no blank in it, a point and an exponent at most, ended by anything that
-// does not continue it, of at most kExactDigits significant digits and a scale within
-// kExactPowers, as most numbers that are not whole are: its value by one multiply or divide,
-// without the general rules; nothing for anything else.
-std::optional<double> shortDecimal(std::string_view text) {
-  constexpr std::size_t kMostExponentDigits = 4;  // far beyond kExactPowers, and no overflow
-  std::size_t i = 0;
-  const bool negative = !text.empty() && text[0] == '-';
-  if (!text.empty() && (text[0] == '-' || text[0] == '+')) ++i;
+// A decimal number as the short reading gathers it: its value is whole x 10^scale.
+struct ShortDecimal {
   std::int64_t whole = 0;
-  std::size_t significant = 0;
+  std::size_t digits = 0;  // leading zeros too
   long scale = 0;
-  bool anyDigit = false;
   bool point = false;
-  for (; i < text.size(); ++i) {
-    const char c = text[i];
-    if (isDigit(c)) {
-      anyDigit = true;
-      if (significant != 0 || c != '0') {
-        if (++significant > kExactDigits) return std::nullopt;
-        whole = whole * 10 + (c - '0');
-      }
-      if (point) --scale;
-    } else if (c == '.' && !point) {
-      point = true;
-    } else {
+  bool exponentLetter = false;
+  bool negative = false;
+};
+
+// The rest of a decimal number from `at` on, its sign (if any) read; false when it holds more
+// than kExactDigits digits, leading zeros counted (which only sends a few numbers to the general
+// reading that the short one could have taken).
+bool readShortMantissa(const char*& at, const char* end, ShortDecimal& number) {
+  std::size_t digitsAtPoint = 0;
+  for (; at != end; ++at) {
+    const unsigned digit = static_cast<unsigned char>(*at) - unsigned{'0'};
+    if (digit <= 9) {
+      if (++number.digits > kExactDigits) return false;
+      number.whole = number.whole * 10 + digit;
+    } else if (*at == '.' && !number.point) {
+      number.point = true;
+      digitsAtPoint = number.digits;
+    } else if (!isInnerSpace(*at)) {
       break;
     }
   }
-  if (!anyDigit) return std::nullopt;
-  if (i < text.size() && (upper(text[i]) == 'E' || upper(text[i]) == 'D')) {
-    ++i;
-    const bool negativeExponent = i < text.size() && text[i] == '-';
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
-    long exponent = 0;
-    std::size_t digits = 0;
-    for (; i < text.size() && isDigit(text[i]); ++i) {
-      if (++digits > kMostExponentDigits) return std::nullopt;
-      exponent = exponent * 10 + (text[i] - '0');
+  if (number.point) number.scale = -static_cast<long>(number.digits - digitsAtPoint);
+  return true;
+}
+
+void readShortExponent(const char*& at, const char* end, ShortDecimal& number) {
+  const auto letter = static_cast<char>((at != end ? *at : '\0') | 0x20);
+  if (letter != 'e' && letter != 'd') return;
+  number.exponentLetter = true;
+  ++at;
+  while (at != end && isInnerSpace(*at)) ++at;
+  const bool negative = at != end && *at == '-';
+  if (at != end && (*at == '-' || *at == '+')) ++at;
+  int magnitude = 0;
+  for (; at != end; ++at) {
+    const unsigned digit = static_cast<unsigned char>(*at) - unsigned{'0'};
+    if (digit <= 9) {
+      magnitude = std::min(kExponentLimit, magnitude * 10 + static_cast<int>(digit));
+    } else if (!isInnerSpace(*at)) {
+      break;
     }
-    if (digits == 0) return std::nullopt;
-    scale += negativeExponent ? -exponent : exponent;
   }
-  if ((i < text.size() && continuesNumber(text[i])) || scale < -kExactPowers ||
-      scale > kExactPowers) {
-    return std::nullopt;
+  number.scale += negative ? -magnitude : magnitude;
+}
+
+// The value of a short number, or nothing when its scale is past kExactPowers; a type mark after
+// it that it does not fit is "Type mismatch" (and 0).
+std::optional<double> shortValue(const ShortDecimal& number, char mark, CallSite site,
+                                 Fault& fault) {
+  double value = 0;
+  if (number.whole != 0) {
+    if (number.scale < -kExactPowers || number.scale > kExactPowers) return std::nullopt;
+    value = scaledExactly(number.whole, number.scale);
   }
-  const double value = scaledExactly(whole, scale);
-  return negative ? -value : value;
+  if (number.negative) value = -value;
+  if (mark != '%' && mark != '&') return value;
+  const bool isWhole = number.digits != 0 && !number.point && !number.exponentLetter;
+  const bool fits = mark == '%' ? fitsRange(value, -32768.0, 32767.0)
+                                : fitsRange(value, -2147483648.0, 2147483647.0);
+  if (isWhole && fits) return value;
+  fault.raise(RunTimeError::typeMismatch, site);
+  return 0;
+}
+
+// A decimal number of at most kExactDigits digits whose scale stays within
+// kExactPowers, as nearly every number is, blanks, point, exponent and type mark included: read in
+// one pass, as the general reading reads it, and its value by one multiply or divide. Nothing for
+// any other, nor for a text whose first visible character is "&" (another base, or a type mark
+// after a CR), which the general reading takes from the start.
+std::optional<double> shortDecimal(std::string_view text, CallSite site, Fault& fault) {
+  const char* at = text.data();
+  const char* const end = at + text.size();
+  ShortDecimal number;
+  while (at != end && isInnerSpace(*at)) ++at;
+  if (at != end && *at == '&') return std::nullopt;
+  number.negative = at != end && *at == '-';
+  if (at != end && (*at == '-' || *at == '+')) ++at;
+  if (!readShortMantissa(at, end, number)) return std::nullopt;
+  readShortExponent(at, end, number);
+  while (at != end && isInnerSpace(*at)) ++at;
+  return shortValue(number, at != end ? *at : '\0', site, fault);
+}
+
+double readByTheRules(Cursor& cursor, CallSite site, Fault& fault) {
+  return cursor.peek() == '&' ? readRadix(cursor, site, fault) : readDecimal(cursor, site, fault);
 }
 
 }  // namespace
 
 double numericValue(std::string_view text, CallSite site, Fault& fault) {
-  if (const std::optional<double> plain = plainWholeNumber(text)) return *plain;
-  if (const std::optional<double> decimal = shortDecimal(text)) return *decimal;
+  if (const std::optional<double> value = shortDecimal(text, site, fault)) return *value;
+  return numericValueByTheRules(text, site, fault);
+}
+
+// Out of line, so that the short reading does not carry the general one's stack.
+[[gnu::noinline]] double numericValueByTheRules(std::string_view text, CallSite site,
+                                                Fault& fault) {
   Cursor cursor(text);
   cursor.skipWhile(isLeadingSpace);
-  return cursor.peek() == '&' ? readRadix(cursor, site, fault) : readDecimal(cursor, site, fault);
+  return readByTheRules(cursor, site, fault);
 }
 
 }  // namespace tolbrix::report

@@ -10,6 +10,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "report/fault.h"
 #include "testing/printable.h"
@@ -176,6 +177,70 @@ TEST(NumericValueShortPathTest, RoundsAsStrtodDoes) {
         ASSERT_NO_FATAL_FAILURE(expectAsStrtod(spelled(digits, point, exponent)));
       }
     }
+  }
+}
+
+// What a reading of `text` comes to, down to the sign of a zero and the site of an error.
+struct Reading {
+  std::uint64_t bits = 0;
+  std::optional<RunTimeError> error;
+  CallSite site;
+  friend bool operator==(const Reading&, const Reading&) = default;
+};
+
+void PrintTo(const Reading& reading, std::ostream* os) {
+  if (reading.error) {
+    *os << "error " << static_cast<int>(*reading.error) << " at " << reading.site.segment << ":"
+        << reading.site.offset;
+    return;
+  }
+  double value = 0;
+  std::memcpy(&value, &reading.bits, sizeof value);
+  *os << value << " (bits " << std::hex << reading.bits << std::dec << ")";
+}
+
+Reading readingOf(const std::string& text, double (*read)(std::string_view, CallSite, Fault&)) {
+  constexpr CallSite kSite{0x0001, 0x0022};
+  Fault fault;
+  const double value = read(text, kSite, fault);
+  if (!fault) return {bitsOf(value), std::nullopt, {}};
+  return {0, fault.raised()->error, fault.raised()->site};
+}
+
+// numericValue's one pass and plainDigitsValue against the general reading of the same text.
+void expectAsTheGeneralReading(const std::string& text) {
+  const Reading general = readingOf(text, numericValueByTheRules);
+  ASSERT_EQ(readingOf(text, numericValue), general) << testing::quoted(text);
+  if (const std::int32_t digits = plainDigitsValue(text); digits >= 0) {
+    ASSERT_EQ((Reading{bitsOf(digits), std::nullopt, {}}), general) << testing::quoted(text);
+  }
+}
+
+// Every character a number can hold or be ended by, and some it cannot.
+constexpr std::string_view kNumberCharacters = "0159 \t\r\n.EeDd+-%&#HO/X";
+
+// Every text of up to four of those characters, then random longer ones, mostly digits, read by
+// both: the short readings take only what they can read as the general reading does.
+TEST(NumericValueShortPathTest, ReadsEveryTextAsTheGeneralReading) {
+  const std::size_t kinds = kNumberCharacters.size();
+  std::size_t texts = 1;
+  for (std::size_t length = 0; length <= 4; ++length, texts *= kinds) {
+    for (std::size_t n = 0; n < texts; ++n) {
+      std::string text;
+      for (std::size_t rest = n, i = 0; i < length; ++i, rest /= kinds) {
+        text += kNumberCharacters[rest % kinds];
+      }
+      ASSERT_NO_FATAL_FAILURE(expectAsTheGeneralReading(text));
+    }
+  }
+  std::mt19937_64 random(31);
+  for (int n = 0; n < 200000; ++n) {
+    std::string text(5 + random() % 14, '0');
+    for (char& c : text) {
+      c = random() % 2 == 0 ? static_cast<char>('0' + random() % 10)
+                            : kNumberCharacters[random() % kinds];
+    }
+    ASSERT_NO_FATAL_FAILURE(expectAsTheGeneralReading(text));
   }
 }
 

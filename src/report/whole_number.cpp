@@ -40,6 +40,11 @@ std::int16_t toWhole(double value, CallSite site, Fault& fault) {
     const auto whole = static_cast<std::int16_t>(value);
     if (static_cast<double>(whole) == value) return whole;
   }
+  // Past the halves at either end, rounding cannot bring it back into the range.
+  if (value < -32768.5 || value >= 32767.5) {
+    fault.raise(RunTimeError::overflow, site);
+    return 0;
+  }
   return roundToWhole<std::int16_t>(value, site, fault);
 }
 
