@@ -1,76 +1,54 @@
-# The layers point one way: report <- frame <- platform <- sound <- main. A layer's library sees its
-# own headers and those of the layers it links, no others: its include root holds one link, named
-# as the layer, to src/<layer>. The test support sees every layer's headers and links none of them;
-# only tests may link it. A link that points the wrong way stops the configuration.
-set(tolbrix_layers report frame platform sound main)
+# The layers, in the one order they may link and include each other. A layer's library sees only the
+# headers of its own and of the layers it links: its root holds one link, src/<layer> by that name.
+set(tolbrix_layers report frame platform sound main testing test)
 foreach(folder report frame platform sound testing)
   set(root ${PROJECT_BINARY_DIR}/layers/${folder})
   file(MAKE_DIRECTORY ${root})
   file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${folder} ${root}/${folder} SYMBOLIC)
-  list(APPEND tolbrix_roots ${root})
 endforeach()
-define_property(TARGET PROPERTY TOLBRIX_LAYER INHERITED)
+define_property(TARGET PROPERTY TOLBRIX_LAYER INHERITED)  # a target given no layer is main's
 set_property(GLOBAL PROPERTY TOLBRIX_LAYER main)
-
-# tolbrix_layer(<target> <folder>): the target is of that layer (or "testing", or "test") and it
-# and its users see the headers of src/<folder>; a test sees the test support's. A target given no
-# layer counts as main's.
-function(tolbrix_layer target folder)
-  set_target_properties(${target} PROPERTIES TOLBRIX_LAYER ${folder})
-  get_target_property(type ${target} TYPE)
-  if(folder STREQUAL test)
-    target_include_directories(${target} PRIVATE ${PROJECT_BINARY_DIR}/layers/testing)
-    return()
-  elseif(NOT type STREQUAL INTERFACE_LIBRARY)
-    target_include_directories(${target} PRIVATE ${PROJECT_BINARY_DIR}/layers/${folder})
+# The target is of that layer; it and its users see its headers (a test the support's; the support
+# all of src).
+function(tolbrix_layer target layer)
+  string(REGEX REPLACE "/test$" /testing root ${PROJECT_BINARY_DIR}/layers/${layer})
+  set_property(TARGET ${target} PROPERTY TOLBRIX_LAYER ${layer})
+  set_property(TARGET ${target} APPEND PROPERTY INTERFACE_INCLUDE_DIRECTORIES ${root})
+  if(layer STREQUAL testing)
+    set(root ${PROJECT_SOURCE_DIR}/src)
   endif()
-  target_include_directories(${target} INTERFACE ${PROJECT_BINARY_DIR}/layers/${folder})
-  if(folder STREQUAL testing AND NOT type STREQUAL INTERFACE_LIBRARY)
-    target_include_directories(${target} PRIVATE ${tolbrix_roots})
-  endif()
+  set_property(TARGET ${target} APPEND PROPERTY INCLUDE_DIRECTORIES ${root})
 endfunction()
-
-# Every target of the project: what it links, what its users link, the objects it takes.
-function(tolbrix_check_layers)
-  # Paths may hold characters a regular expression reads as its own (build-ci-sanitize-g++).
-  string(REGEX REPLACE "([][+.*()^$?|\\])" "\\\\\\1" source "${PROJECT_SOURCE_DIR}")
-  string(REGEX REPLACE "([][+.*()^$?|\\])" "\\\\\\1" binary "${PROJECT_BINARY_DIR}")
-  set(folders ${PROJECT_SOURCE_DIR})
-  set(targets "")
-  while(folders)
-    list(POP_FRONT folders folder)
-    if(folder MATCHES "^${source}(/|$)")  # not GoogleTest, built for Windows
-      get_property(found DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
-      get_property(below DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
-      list(APPEND targets ${found})
-      list(APPEND folders ${below})
-    endif()
-  endwhile()
-  list(JOIN targets "|" any_target)
+# Every target links, or takes the objects of, only the layers up to its own; other names: refused.
+function(tolbrix_check_links folder)
+  get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
   foreach(target IN LISTS targets)
-    get_target_property(links ${target} LINK_LIBRARIES)
-    get_target_property(more ${target} INTERFACE_LINK_LIBRARIES)
-    get_target_property(objects ${target} SOURCES)
-    list(FILTER objects INCLUDE REGEX "^\\$<TARGET_OBJECTS:.*>$")
-    list(TRANSFORM objects REPLACE "^\\$<TARGET_OBJECTS:(.*)>$" "\\1")
     get_target_property(layer ${target} TOLBRIX_LAYER)
     list(FIND tolbrix_layers ${layer} rank)
-    foreach(item IN LISTS links more objects)
-      string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" item "${item}")
-      set(used "")
-      if(item MATCHES "^(GTest::|gtest|gmock)")
+    get_property(links TARGET ${target} PROPERTY LINK_LIBRARIES)
+    get_property(more TARGET ${target} PROPERTY INTERFACE_LINK_LIBRARIES)
+    get_property(sources TARGET ${target} PROPERTY SOURCES)
+    list(FILTER sources INCLUDE REGEX "\\$<")
+    foreach(item IN LISTS links more sources)
+      string(REGEX REPLACE "^\\$<(LINK_ONLY|TARGET_OBJECTS):([^$]*)>$" "\\2" item "${item}")
+      if(item MATCHES "^GTest::")
         set(used testing)
-      elseif(TARGET ${item} AND NOT item MATCHES "::")  # Threads::Threads is the system's
+      elseif(TARGET ${item} AND NOT item MATCHES "::")
         get_target_property(used ${item} TOLBRIX_LAYER)
-      elseif(item MATCHES "\\$<|^${binary}/|(^|[^a-z_])(${any_target})([^a-z_]|$)")
+      elseif(item MATCHES "^[A-Za-z0-9_]+(::[A-Za-z0-9_]+)?$")  # the system's
+        set(used platform)
+      else()
         message(FATAL_ERROR "${target} links ${item}: cannot judge it")
       endif()
-      list(FIND tolbrix_layers "${used}" used_rank)
-      if(used STREQUAL test OR rank GREATER -1 AND (used STREQUAL testing OR used_rank GREATER
-          rank))
+      list(FIND tolbrix_layers ${used} used_rank)
+      if(used_rank GREATER rank)
         message(FATAL_ERROR "${target} (${layer}) may not link ${item} (${used})")
       endif()
     endforeach()
   endforeach()
+  get_property(below DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+  foreach(folder IN LISTS below)
+    tolbrix_check_links(${folder})
+  endforeach()
 endfunction()
-cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL tolbrix_check_layers)
+cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL tolbrix_check_links ${PROJECT_SOURCE_DIR})
