@@ -20,9 +20,9 @@ namespace {
 constexpr std::size_t kBlock = std::size_t{64} * 1024;
 constexpr std::size_t kEntry = sizeof(AnswerTable::Entry);
 
-// The answers to a block of input, gathered in `buffer` and handed to the output in one piece.
-// Every answer is an entry, copied whole, past its own end, so the buffer keeps room for one; an
-// answer never is cut.
+// The answers, gathered in `buffer` and handed to the output in one piece when it is full, before
+// a read that may wait and at the end. Every answer is an entry, copied whole, past its own end,
+// so the buffer keeps room for one; an answer never is cut.
 class BlockAnswers final {
  public:
   BlockAnswers(std::span<char> buffer, Output& out)
@@ -46,7 +46,7 @@ class BlockAnswers final {
   void moveTo(char* at) { at_ = at; }
 
   void handOver() {
-    if (at_ != first_) out_.printText({first_, static_cast<std::size_t>(at_ - first_)});
+    if (at_ != first_) out_.printBlock({first_, static_cast<std::size_t>(at_ - first_)});
     at_ = first_;
   }
 
@@ -134,7 +134,11 @@ class LineAnswerer {
         start = {length, date};
         break;
       }
-      const AnswerTable::Entry& entry = dateEntry(date, crlf);
+      const AnswerTable::Entry& entry =
+          report::isAcceptedDate(date)
+              ? table_.sentence(date.month, report::selectWeekday(report::countDays(date, rule_)),
+                                crlf)
+              : table_.notice(crlf);
       out = answers_.roomForEntry(out);
       std::memcpy(out, &entry, kEntry);
       out += entry.size;
@@ -229,19 +233,22 @@ ExitCode runLineFilter(ByteInput& input, const NamedFile& file, report::LeapRule
   LineAnswerer lines(rule, table, fatalLines, answers);
   for (;;) {
     // A coprocess or a user at a terminal gets each answer before the next line is waited for.
-    if (input.mayWait()) out.flush();
+    if (input.mayWait()) {
+      answers.handOver();
+      out.flush();
+    }
     if (out.failure() != 0) break;
     int error = 0;
     const long got = input.read(block, error);
-    if (got < 0) return unreadable(file, error, out, errors);
+    if (got < 0) {
+      answers.handOver();
+      return unreadable(file, error, out, errors);
+    }
     if (got == 0) break;
     lines.answerBlock(std::string_view(block.data(), static_cast<std::size_t>(got)));
-    answers.handOver();
   }
-  if (lines.started() && out.failure() == 0) {
-    lines.answer(false);
-    answers.handOver();
-  }
+  if (lines.started() && out.failure() == 0) lines.answer(false);
+  answers.handOver();
   return endAfterWrites(out.close(), errors);
 }
 
