@@ -101,12 +101,12 @@ class LineAnswerer {
   }
 
   const AnswerTable::Entry& entryOf(std::string_view text, bool crlf) {
-    const report::DateAnswer answer = report::runDateReport(text, rule_);
-    if (answer.kind == report::DateAnswer::Kind::sentence) {
-      return table_.sentence(answer.date.month, answer.weekday, crlf);
+    const report::DateAnswer reply = report::runDateReport(text, rule_);
+    if (reply.kind == report::DateAnswer::Kind::sentence) {
+      return table_.sentence(reply.date.month, reply.weekday, crlf);
     }
-    if (answer.kind == report::DateAnswer::Kind::badDate) return table_.notice(crlf);
-    return fatalLines_.line(answer.error, crlf);
+    if (reply.kind == report::DateAnswer::Kind::badDate) return table_.notice(crlf);
+    return fatalLines_.line(reply.error, crlf);
   }
 
   // The one pass: every line from `at` on that is a plain date and then LF or CR LF is answered
@@ -184,7 +184,7 @@ class LineAnswerer {
         report::leavesPlainDate({text + start.length, length - start.length})) {
       return dateEntry(start.date, crlf);
     }
-    std::array<char, kLineWindow> upper;
+    std::array<char, kLineWindow> upper{};
     copyUpperCase(text, upper.data());
     return entryOf({upper.data(), length}, crlf);
   }

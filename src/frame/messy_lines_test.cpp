@@ -185,8 +185,9 @@ TEST(DatesWithShortTailsTest, AreAnsweredAsTheGeneralReadingAnswersThem) {
   for (const std::string date :
        {"1/5/1990", "12/5/1990", "1-25-1990", "13-5-1990", "2/30/199", "12/25/1990"}) {
     for (const std::string& tail : tails) {
-      const std::string blanks = lines.size() % 5 == 0 ? "  " : "";
-      lines.push_back(blanks + date + tail + (lines.size() % 3 == 0 ? "\r" : ""));
+      std::string line = lines.size() % 5 == 0 ? "  " : "";
+      line.append(date).append(tail).append(lines.size() % 3 == 0 ? "\r" : "");
+      lines.push_back(line);
     }
   }
   expectAnsweredByTheRules(lines, LeapRule::own, false);
