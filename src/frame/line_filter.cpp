@@ -19,6 +19,8 @@ namespace {
 // Large enough that a file is read in few calls, small enough to stay in the cache.
 constexpr std::size_t kBlock = std::size_t{64} * 1024;
 constexpr std::size_t kEntry = sizeof(AnswerTable::Entry);
+// Every shorter text, like every longer one, is a bad date.
+constexpr std::size_t kShortestDateArgument = 8;
 
 // The answers, gathered in `buffer` and handed to the output in one piece when it is full, before
 // a read that may wait and at the end. Every answer is an entry, copied whole, past its own end,
@@ -86,7 +88,7 @@ class LineAnswerer {
   [[nodiscard]] bool started() const { return started_; }
 
  private:
-  // How the line the pass stopped at starts: the plain date read there, if any.
+  // How a line that is not plain starts: the plain date read there, if any.
   struct PlainStart {
     std::size_t length = 0;  // 0: none
     report::CalendarDate date;
@@ -166,7 +168,7 @@ class LineAnswerer {
       if (lineFeed == nullptr) return nullptr;
     }
     const bool crlf = lineFeed != at && lineFeed[-1] == '\r';
-    if (length < 8 || length > report::kLongestDateArgument) {
+    if (length < kShortestDateArgument || length > report::kLongestDateArgument) {
       answers_.put(table_.notice(crlf));
     } else {
       // The window holds the text's end, which no plain date reads past.
