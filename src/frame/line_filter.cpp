@@ -25,6 +25,18 @@ constexpr std::size_t kShortestDateArgument = 8;
 // The answers, gathered in `buffer` and handed to the output in one piece when it is full, before
 // a read that may wait and at the end. Every answer is an entry, copied whole, past its own end,
 // so the buffer keeps room for one; an answer never is cut.
+// An entry copied in four moves of 16 bytes: left to itself, the compiler copies some of them
+// eight bytes at a time.
+inline void copyEntry(char* to, const AnswerTable::Entry& entry) {
+  using Chunk = char __attribute__((vector_size(16)));
+  const char* from = entry.bytes.data();
+  for (std::size_t i = 0; i < kEntry; i += sizeof(Chunk)) {
+    Chunk chunk;
+    std::memcpy(&chunk, from + i, sizeof(Chunk));
+    std::memcpy(to + i, &chunk, sizeof(Chunk));
+  }
+}
+
 class BlockAnswers final {
  public:
   BlockAnswers(std::span<char> buffer, Output& out)
@@ -32,7 +44,7 @@ class BlockAnswers final {
 
   void put(const AnswerTable::Entry& entry) {
     char* at = roomForEntry(at_);
-    std::memcpy(at, &entry, kEntry);
+    copyEntry(at, entry);
     at_ = at + entry.size;
   }
 
