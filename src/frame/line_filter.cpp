@@ -82,8 +82,13 @@ class LineAnswerer {
     const char* const end = at + block.size();
     while (at != end) {
       if (!started_) {
-        at = answerLines(at, end);
+        PlainStart start;
+        at = answerPlainLines(at, end, start);
         if (at == end) break;
+        if (const char* next = answerWholeLine(at, end, start); next != nullptr) {
+          at = next;
+          continue;
+        }
       }
       at += take({at, static_cast<std::size_t>(end - at)});
     }
@@ -124,29 +129,24 @@ class LineAnswerer {
   }
 
   // The one pass: every line from `at` on that is a plain date and then LF or CR LF is answered
-  // from the table, as the date report would answer it, and every other line that lies whole in
-  // the block as answerWholeLine answers it, until one is neither or the block ends. Returns where
-  // that line starts.
-  const char* answerLines(const char* at, const char* end) {
+  // from the table, as the date report would answer it, until one is not or the block ends.
+  // Returns where that line starts, and in `start` the plain date it starts with.
+  const char* answerPlainLines(const char* at, const char* end, PlainStart& start) {
     char* out = answers_.cursor();
     for (;;) {
       const std::string_view rest(at, static_cast<std::size_t>(end - at));
       report::CalendarDate date;
       const std::size_t length = report::readPlainDate(rest, date);
       std::size_t next = length;
-      bool crlf = false;
-      if (length != 0 && length != rest.size()) {
-        crlf = rest[next] == '\r';
-        if (crlf) ++next;
+      if (length == 0 || length == rest.size()) {
+        start = {length, date};
+        break;
       }
-      if (length == 0 || next == rest.size() || rest[next] != '\n') {
-        if (at == end) break;
-        answers_.moveTo(out);
-        const char* const past = answerWholeLine(at, end, {length, date});
-        if (past == nullptr) return at;
-        at = past;
-        out = answers_.cursor();
-        continue;
+      const bool crlf = rest[next] == '\r';
+      if (crlf) ++next;
+      if (next == rest.size() || rest[next] != '\n') {
+        start = {length, date};
+        break;
       }
       const AnswerTable::Entry& entry =
           report::isAcceptedDate(date)
@@ -162,7 +162,7 @@ class LineAnswerer {
     return at;
   }
 
-  // A line that is not plain, answered from the block where it lies whole, without the command
+  // A line the pass stopped at, answered from the block where it lies whole, without the command
   // tail: its text is what follows its leading blanks up to the first CR, NUL or line feed, upper
   // case. Only a text of a date argument's length is read at all; one that is a plain date with
   // a tail that leaves it that date is answered from the table, the rest by the date report.
