@@ -163,9 +163,10 @@ class LineAnswerer {
   }
 
   // A line the pass stopped at, answered from the block where it lies whole, without the command
-  // tail: its text is what follows its leading blanks up to the first CR, NUL or line feed, upper
-  // case. Only a text of a date argument's length is read at all; one that is a plain date with
-  // a tail that leaves it that date is answered from the table, the rest by the date report.
+  // tail: its text is what follows its leading blanks up to the first CR, NUL or line feed, its
+  // letters as they are, since the date reader takes a letter in either case. Only a text of a
+  // date argument's length is read at all; one that is a plain date with a tail that leaves it
+  // that date is answered from the table, the rest by the date report.
   // Returns where the next line starts, or nullptr to leave the line to take().
   const char* answerWholeLine(const char* at, const char* end, PlainStart start) {
     if constexpr (!kLineWindowWorks) return nullptr;
@@ -198,9 +199,7 @@ class LineAnswerer {
         report::leavesPlainDate({text + start.length, length - start.length})) {
       return dateEntry(start.date, crlf);
     }
-    std::array<char, kLineWindow> upper{};
-    copyUpperCase(text, upper.data());
-    return entryOf({upper.data(), length}, crlf);
+    return entryOf({text, length}, crlf);
   }
 
   // Takes what `block` holds of the current line, and answers the line if it ends there; a line

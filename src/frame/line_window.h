@@ -7,10 +7,9 @@
 #include <cstring>
 
 // The first bytes of an input line looked at all at once, as one vector of the compiler's (SSE2 on
-// x86-64, scalar code where there is none): where its text ends and its upper-case copy. Lines that
-// are no plain date end anywhere, and a loop that left at the end would mispredict its exit on
-// nearly every one of them. Little-endian machines only: on them the first byte of a word is its
-// lowest.
+// x86-64, scalar code where there is none), for where its text ends. Lines that are no plain date
+// end anywhere, and a loop that left at the end would mispredict its exit on nearly every one of
+// them. Little-endian machines only: on them the first byte of a word is its lowest.
 namespace tolbrix::frame {
 
 inline constexpr std::size_t kLineWindow = 16;
@@ -39,13 +38,6 @@ inline std::size_t textEnd(const char* at) {
     return static_cast<std::size_t>(std::countr_zero(marks)) / 8;
   };
   return words[0] != 0 ? firstByte(words[0]) : sizeof(std::uint64_t) + firstByte(words[1]);
-}
-
-// The kLineWindow bytes at `from` copied to `to`, a to z made A to Z.
-inline void copyUpperCase(const char* from, char* to) {
-  detail::WindowBytes bytes = detail::windowAt(from);
-  bytes -= (bytes >= 'a') & (bytes <= 'z') & ('a' - 'A');
-  std::memcpy(to, &bytes, kLineWindow);
 }
 
 }  // namespace tolbrix::frame
