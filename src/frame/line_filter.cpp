@@ -6,7 +6,9 @@
 
 #include "frame/answer_table.h"
 #include "frame/complaint.h"
+#include "frame/line_window.h"
 #include "report/command_tail.h"
+#include "report/date_reader.h"
 #include "report/date_report.h"
 #include "report/day_count.h"
 #include "report/plain_date.h"
@@ -17,10 +19,24 @@ namespace {
 // Large enough that a file is read in few calls, small enough to stay in the cache.
 constexpr std::size_t kBlock = std::size_t{64} * 1024;
 constexpr std::size_t kEntry = sizeof(AnswerTable::Entry);
+// Every shorter text, like every longer one, is a bad date.
+constexpr std::size_t kShortestDateArgument = 8;
 
-// The answers to a block of input, gathered in `buffer` and handed to the output in one piece.
-// Every answer is an entry, copied whole, past its own end, so the buffer keeps room for one; an
-// answer never is cut.
+// The answers, gathered in `buffer` and handed to the output in one piece when it is full, before
+// a read that may wait and at the end. Every answer is an entry, copied whole, past its own end,
+// so the buffer keeps room for one; an answer never is cut.
+// An entry copied in four moves of 16 bytes: left to itself, the compiler copies some of them
+// eight bytes at a time.
+inline void copyEntry(char* to, const AnswerTable::Entry& entry) {
+  using Chunk = char __attribute__((vector_size(16)));
+  const char* from = entry.bytes.data();
+  for (std::size_t i = 0; i < kEntry; i += sizeof(Chunk)) {
+    Chunk chunk;
+    std::memcpy(&chunk, from + i, sizeof(Chunk));
+    std::memcpy(to + i, &chunk, sizeof(Chunk));
+  }
+}
+
 class BlockAnswers final {
  public:
   BlockAnswers(std::span<char> buffer, Output& out)
@@ -28,7 +44,7 @@ class BlockAnswers final {
 
   void put(const AnswerTable::Entry& entry) {
     char* at = roomForEntry(at_);
-    std::memcpy(at, &entry, kEntry);
+    copyEntry(at, entry);
     at_ = at + entry.size;
   }
 
@@ -44,7 +60,7 @@ class BlockAnswers final {
   void moveTo(char* at) { at_ = at; }
 
   void handOver() {
-    if (at_ != first_) out_.printText({first_, static_cast<std::size_t>(at_ - first_)});
+    if (at_ != first_) out_.printBlock({first_, static_cast<std::size_t>(at_ - first_)});
     at_ = first_;
   }
 
@@ -66,8 +82,13 @@ class LineAnswerer {
     const char* const end = at + block.size();
     while (at != end) {
       if (!started_) {
-        at = answerPlainLines(at, end);
+        PlainStart start;
+        at = answerPlainLines(at, end, start);
         if (at == end) break;
+        if (const char* next = answerWholeLine(at, end, start); next != nullptr) {
+          at = next;
+          continue;
+        }
       }
       at += take({at, static_cast<std::size_t>(end - at)});
     }
@@ -75,15 +96,7 @@ class LineAnswerer {
 
   // The line has ended: by a line feed, or at the end of the input.
   void answer(bool byLineFeed) {
-    const report::DateAnswer answer = report::runDateReport(commandTail_.dateArgument(), rule_);
-    const bool crlf = byLineFeed && endsInReturn_;
-    if (answer.kind == report::DateAnswer::Kind::sentence) {
-      answers_.put(table_.sentence(answer.date.month, answer.weekday, crlf));
-    } else if (answer.kind == report::DateAnswer::Kind::badDate) {
-      answers_.put(table_.notice(crlf));
-    } else {
-      answers_.put(fatalLines_.line(answer.error, crlf));
-    }
+    answers_.put(entryOf(commandTail_.dateArgument(), byLineFeed && endsInReturn_));
     commandTail_.clear();
     started_ = false;
     endsInReturn_ = false;
@@ -92,19 +105,49 @@ class LineAnswerer {
   [[nodiscard]] bool started() const { return started_; }
 
  private:
+  // How a line that is not plain starts: the plain date read there, if any.
+  struct PlainStart {
+    std::size_t length = 0;  // 0: none
+    report::CalendarDate date;
+  };
+
+  [[nodiscard]] const AnswerTable::Entry& dateEntry(const report::CalendarDate& date,
+                                                    bool crlf) const {
+    return report::isAcceptedDate(date)
+               ? table_.sentence(date.month, report::selectWeekday(report::countDays(date, rule_)),
+                                 crlf)
+               : table_.notice(crlf);
+  }
+
+  const AnswerTable::Entry& entryOf(std::string_view text, bool crlf) {
+    const report::DateAnswer reply = report::runDateReport(text, rule_);
+    if (reply.kind == report::DateAnswer::Kind::sentence) {
+      return table_.sentence(reply.date.month, reply.weekday, crlf);
+    }
+    if (reply.kind == report::DateAnswer::Kind::badDate) return table_.notice(crlf);
+    return fatalLines_.line(reply.error, crlf);
+  }
+
   // The one pass: every line from `at` on that is a plain date and then LF or CR LF is answered
   // from the table, as the date report would answer it, until one is not or the block ends.
-  // Returns where that line starts.
-  const char* answerPlainLines(const char* at, const char* end) {
+  // Returns where that line starts, and in `start` the plain date it starts with.
+  const char* answerPlainLines(const char* at, const char* end, PlainStart& start) {
     char* out = answers_.cursor();
     for (;;) {
       const std::string_view rest(at, static_cast<std::size_t>(end - at));
       report::CalendarDate date;
-      std::size_t next = report::readPlainDate(rest, date);
-      if (next == 0 || next == rest.size()) break;
+      const std::size_t length = report::readPlainDate(rest, date);
+      std::size_t next = length;
+      if (length == 0 || length == rest.size()) {
+        start = {length, date};
+        break;
+      }
       const bool crlf = rest[next] == '\r';
       if (crlf) ++next;
-      if (next == rest.size() || rest[next] != '\n') break;
+      if (next == rest.size() || rest[next] != '\n') {
+        start = {length, date};
+        break;
+      }
       const AnswerTable::Entry& entry =
           report::isAcceptedDate(date)
               ? table_.sentence(date.month, report::selectWeekday(report::countDays(date, rule_)),
@@ -117,6 +160,46 @@ class LineAnswerer {
     }
     answers_.moveTo(out);
     return at;
+  }
+
+  // A line the pass stopped at, answered from the block where it lies whole, without the command
+  // tail: its text is what follows its leading blanks up to the first CR, NUL or line feed, its
+  // letters as they are, since the date reader takes a letter in either case. Only a text of a
+  // date argument's length is read at all; one that is a plain date with a tail that leaves it
+  // that date is answered from the table, the rest by the date report.
+  // Returns where the next line starts, or nullptr to leave the line to take().
+  const char* answerWholeLine(const char* at, const char* end, PlainStart start) {
+    if constexpr (!kLineWindowWorks) return nullptr;
+    const char* text = at;
+    while (text != end && *text == ' ') ++text;
+    if (end - text < static_cast<std::ptrdiff_t>(kLineWindow)) return nullptr;
+    const std::size_t length = textEnd(text);
+    const char* lineFeed = text + length;
+    if (length == kLineWindow || *lineFeed != '\n') {
+      lineFeed = static_cast<const char*>(
+          std::memchr(lineFeed, '\n', static_cast<std::size_t>(end - lineFeed)));
+      if (lineFeed == nullptr) return nullptr;
+    }
+    const bool crlf = lineFeed != at && lineFeed[-1] == '\r';
+    if (length < kShortestDateArgument || length > report::kLongestDateArgument) {
+      answers_.put(table_.notice(crlf));
+    } else {
+      // The window holds the text's end, which no plain date reads past.
+      if (text != at) start.length = report::readPlainDate({text, kLineWindow}, start.date);
+      answers_.put(dateLengthEntry(text, length, start, crlf));
+    }
+    return lineFeed + 1;
+  }
+
+  // The answer to the `length` characters at `text`, 8 to 10 of them, followed by at least
+  // kLineWindow - `length` more in the block; `start` is the plain date at `text`.
+  const AnswerTable::Entry& dateLengthEntry(const char* text, std::size_t length, PlainStart start,
+                                            bool crlf) {
+    if (start.length != 0 &&
+        report::leavesPlainDate({text + start.length, length - start.length})) {
+      return dateEntry(start.date, crlf);
+    }
+    return entryOf({text, length}, crlf);
   }
 
   // Takes what `block` holds of the current line, and answers the line if it ends there; a line
@@ -163,19 +246,22 @@ ExitCode runLineFilter(ByteInput& input, const NamedFile& file, report::LeapRule
   LineAnswerer lines(rule, table, fatalLines, answers);
   for (;;) {
     // A coprocess or a user at a terminal gets each answer before the next line is waited for.
-    if (input.mayWait()) out.flush();
+    if (input.mayWait()) {
+      answers.handOver();
+      out.flush();
+    }
     if (out.failure() != 0) break;
     int error = 0;
     const long got = input.read(block, error);
-    if (got < 0) return unreadable(file, error, out, errors);
+    if (got < 0) {
+      answers.handOver();
+      return unreadable(file, error, out, errors);
+    }
     if (got == 0) break;
     lines.answerBlock(std::string_view(block.data(), static_cast<std::size_t>(got)));
-    answers.handOver();
   }
-  if (lines.started() && out.failure() == 0) {
-    lines.answer(false);
-    answers.handOver();
-  }
+  if (lines.started() && out.failure() == 0) lines.answer(false);
+  answers.handOver();
   return endAfterWrites(out.close(), errors);
 }
 

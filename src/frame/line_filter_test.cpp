@@ -72,6 +72,21 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"LongLineStartingWithADate", "12/25/1990" + std::string(200, ' ') + "\n",
                    kNotice + "\n"},
         FilterCase{"FiveDigitYear", "12/25/19900\n", kNotice + "\n"},
+        // Each of the next cases followed by a date, so that its line lies whole in a read with
+        // 16 bytes from its start on, as most lines do.
+        FilterCase{"BlanksBeforeADate", "   12/25/1990\r\n1/1/2024\n",
+                   "A cold Tuesday\r\nA cold Sunday\n"},
+        // What follows the year's digits: read past (blanks), ending its number at once, or a
+        // part of it.
+        FilterCase{"TailsThatLeaveTheDate", "1/5/1990am\n1/5/1990.\n1/5/1990\t\n1/1/2024\n",
+                   "A cold Friday\nA cold Friday\nA cold Friday\nA cold Sunday\n"},
+        FilterCase{"BlankInsideTheYear", "1/5/1990 5\n1/1/2024\n",
+                   "A cold Monday\nA cold Sunday\n"},
+        FilterCase{"TailThatMovesASeparator", "1/5/1990-\n1/1/2024\n",
+                   kNotice + "\nA cold Sunday\n"},
+        FilterCase{"TextLongerThanADate", "12/25/1990 monday\r\n1/1/2024\n",
+                   kNotice + "\r\nA cold Sunday\n"},
+        FilterCase{"TextShorterThanADate", "1/5/90\r\n1/1/2024\n", kNotice + "\r\nA cold Sunday\n"},
         FilterCase{"TwoKindsOfSeparator", "12/25-1990\n12-25/1990\n",
                    kNotice + "\n" + kNotice + "\n"}),
     [](const auto& param) { return std::string(param.param.name); });

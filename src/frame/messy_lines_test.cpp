@@ -120,51 +120,78 @@ std::string answerByTheRules(const std::string& line, LeapRule rule) {
   return record.bytes();
 }
 
+// Runs `lines`, each ended by LF, through the line filter and expects each answered as the
+// general reading answers it, a line ending in CR with CR LF.
+void expectAnsweredByTheRules(const std::vector<std::string>& lines, LeapRule rule, bool cut) {
+  std::string input;
+  std::vector<std::string> records;
+  std::size_t total = 0;
+  for (const std::string& line : lines) {
+    input += line + "\n";
+    const bool crlf = !line.empty() && line.back() == '\r';
+    records.push_back(answerByTheRules(line, rule) + (crlf ? "\r\n" : "\n"));
+    total += records.back().size();
+  }
+  testing::FakeInput in(input);
+  if (cut) in.cutInto({7, 1, 3, 30, 2, 511, 5, 64, 13});
+  testing::FakeOutput out;
+  testing::FakeOutput errors;
+  testing::FakeNameCharacters names;
+  ASSERT_EQ(runLineFilter(in, {"lines", names}, rule, out, errors), ExitCode::success);
+  // The first line answered otherwise, by its text rather than a byte offset.
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string& record = records[i];
+    ASSERT_EQ(out.bytes().compare(at, record.size(), record), 0)
+        << (rule == LeapRule::own ? "own calendar, " : "Gregorian, ")
+        << (cut ? "small reads, " : "") << testing::quoted(lines[i]) << ": expected "
+        << testing::quoted(record) << ", got "
+        << testing::quoted(out.bytes().substr(at, record.size() + 8));
+    at += record.size();
+  }
+  EXPECT_EQ(out.bytes().size(), total);
+  EXPECT_EQ(errors.bytes(), "");
+}
+
 class MessyLinesTest : public ::testing::TestWithParam<LinesCase> {};
 
 TEST_P(MessyLinesTest, AreAnsweredAsTheGeneralReadingAnswersThem) {
   Random random(31);
   std::vector<std::string> lines;
-  std::string input;
   for (int i = 0; i < 20000; ++i) {
     lines.push_back(GetParam().line(random) + (between(random, 0, 2) == 0 ? "\r" : ""));
-    input += lines.back() + "\n";
   }
   for (const LeapRule rule : {LeapRule::own, LeapRule::gregorian}) {
-    std::vector<std::string> records;
-    std::size_t total = 0;
-    for (const std::string& line : lines) {
-      const bool crlf = !line.empty() && line.back() == '\r';
-      records.push_back(answerByTheRules(line, rule) + (crlf ? "\r\n" : "\n"));
-      total += records.back().size();
-    }
-    for (const bool cut : {false, true}) {
-      testing::FakeInput in(input);
-      if (cut) in.cutInto({7, 1, 3, 30, 2, 511, 5, 64, 13});
-      testing::FakeOutput out;
-      testing::FakeOutput errors;
-      testing::FakeNameCharacters names;
-      ASSERT_EQ(runLineFilter(in, {"lines", names}, rule, out, errors), ExitCode::success);
-      // The first line answered otherwise, by its text rather than a byte offset.
-      std::size_t at = 0;
-      for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::string& line = lines[i];
-        const std::string& record = records[i];
-        ASSERT_EQ(out.bytes().compare(at, record.size(), record), 0)
-            << (rule == LeapRule::own ? "own calendar, " : "Gregorian, ")
-            << (cut ? "small reads, " : "") << testing::quoted(line) << ": expected "
-            << testing::quoted(record) << ", got "
-            << testing::quoted(out.bytes().substr(at, record.size() + 8));
-        at += record.size();
-      }
-      EXPECT_EQ(out.bytes().size(), total);
-      EXPECT_EQ(errors.bytes(), "");
-    }
+    for (const bool cut : {false, true}) expectAnsweredByTheRules(lines, rule, cut);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, MessyLinesTest, ::testing::ValuesIn(kLists),
                          [](const auto& param) { return param.param.name; });
+
+// Whatever follows a plain date decides whether the line is still that date: every tail of one
+// and two bytes after dates of each length and separator, accepted or not, also after blanks
+// (which are dropped), every third line ended by CR LF.
+TEST(DatesWithShortTailsTest, AreAnsweredAsTheGeneralReadingAnswersThem) {
+  std::vector<std::string> tails;
+  for (int first = 0; first < 256; ++first) {
+    if (first == '\n') continue;
+    tails.emplace_back(1, static_cast<char>(first));
+    for (int second = 0; second < 256; ++second) {
+      if (second != '\n') tails.push_back(tails.back().substr(0, 1) + static_cast<char>(second));
+    }
+  }
+  std::vector<std::string> lines;
+  for (const std::string date :
+       {"1/5/1990", "12/5/1990", "1-25-1990", "13-5-1990", "2/30/199", "12/25/1990"}) {
+    for (const std::string& tail : tails) {
+      std::string line = lines.size() % 5 == 0 ? "  " : "";
+      line.append(date).append(tail).append(lines.size() % 3 == 0 ? "\r" : "");
+      lines.push_back(line);
+    }
+  }
+  expectAnsweredByTheRules(lines, LeapRule::own, false);
+}
 
 }  // namespace
 }  // namespace tolbrix::frame

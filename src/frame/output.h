@@ -26,6 +26,10 @@ class TextSink {
 // to wait, and closed at the end so that a failed write is never taken for success.
 class Output : public TextSink {
  public:
+  // Prints a large text, such as the line filter's block of answers: a stream that holds text
+  // back hands it over as it is, after what it holds, where copying it first would only cost
+  // time.
+  virtual void printBlock(std::string_view text) { printText(text); }
   // Hands over whatever is held back, so that it shows before the run waits.
   virtual void flush() = 0;
   // Hands over the rest and closes the stream; the errno of the first failure, or 0.

@@ -15,6 +15,14 @@ void BufferedOutput::printText(std::string_view text) {
   }
 }
 
+void BufferedOutput::printBlock(std::string_view text) {
+  flush();
+  if (failure_ == 0 && !text.empty() && !closed_) {
+    failure_ = handOver(text);
+    wrote_ = true;
+  }
+}
+
 void BufferedOutput::flush() {
   if (failure_ == 0 && held_ != 0 && !closed_) {
     failure_ = handOver(std::string_view(buffer_.data(), held_));

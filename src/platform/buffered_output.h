@@ -18,6 +18,7 @@ class BufferedOutput : public frame::Output {
   BufferedOutput& operator=(const BufferedOutput&) = delete;
 
   void printText(std::string_view text) override;
+  void printBlock(std::string_view text) override;
   void flush() override;
   int close() override;
   [[nodiscard]] int failure() const override { return failure_; }

@@ -17,13 +17,17 @@ namespace {
 
 using testing::LoggedStream;
 
-// One call on the output: print the text, or flush or close when there is none.
+// One call on the output: print the text or print it as a block, or flush or close when there is
+// none.
 struct Step {
-  enum class Call { print, flush, close } call;
+  enum class Call { print, block, flush, close } call;
   std::string text;
 };
 Step print(std::string text) {
   return {Step::Call::print, std::move(text)};
+}
+Step block(std::string text) {
+  return {Step::Call::block, std::move(text)};
 }
 const Step kFlush{Step::Call::flush, ""};
 const Step kClose{Step::Call::close, ""};
@@ -53,6 +57,8 @@ TEST_P(BufferedOutputTest, HandsOverWhatTheCallsAskAndKeepsTheFirstFailure) {
   for (const Step& step : c.steps) {
     if (step.call == Step::Call::print) {
       output.printText(step.text);
+    } else if (step.call == Step::Call::block) {
+      output.printBlock(step.text);
     } else if (step.call == Step::Call::flush) {
       log.emplace_back("flush");
       output.flush();
@@ -119,6 +125,30 @@ INSTANTIATE_TEST_SUITE_P(
                    {},
                    0,
                    {"close", "hand over x", "close stream, written to", "flush", "close"},
+                   0},
+        // A block goes as it is, after what is held and before what comes after it, however
+        // large it is next to the buffer.
+        BufferCase{"ABlockAsItIsAfterWhatIsHeld",
+                   4,
+                   {print("ab"), block("0123456789"), print("c"), block("d"), kClose},
+                   {},
+                   0,
+                   {"hand over ab", "hand over 0123456789", "hand over c", "hand over d", "close",
+                    "close stream, written to"},
+                   0},
+        BufferCase{"NoBlockAfterAFailedHandOver",
+                   4,
+                   {print("ab"), block("0123456789"), block("x"), kClose},
+                   {EPIPE},
+                   0,
+                   {"hand over ab", "close", "close stream, written to"},
+                   EPIPE},
+        BufferCase{"NoBlockAfterTheClose",
+                   4,
+                   {block(""), kClose, block("late text"), kFlush},
+                   {},
+                   0,
+                   {"close", "close stream, never written to", "flush"},
                    0},
         BufferCase{"ClosedOnceAndItsFailureKept",
                    4,

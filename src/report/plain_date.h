@@ -64,4 +64,43 @@ constexpr bool isPlainDate(std::string_view text, CalendarDate& date) {
          readPlainDate(text, date) == text.size();
 }
 
+namespace detail {
+
+// A character that ends the year's number where it stands and takes no part in finding the
+// separators: no digit, point, exponent letter, blank, type mark that must fit, "/" or "-".
+constexpr bool endsYear(char c) {
+  switch (c) {
+    case '.':
+    case 'E':
+    case 'e':
+    case 'D':
+    case 'd':
+    case ' ':
+    case '\t':
+    case '%':
+    case '&':
+    case '/':
+    case '-':
+      return false;
+    default:
+      return c < '0' || c > '9';
+  }
+}
+
+}  // namespace detail
+
+// Whether `tail`, what follows a plain date in a text of a date argument's length (no CR, NUL or
+// line feed in it), leaves the text that date: blanks, which the year's number is read past, then
+// perhaps a point, which leaves it whole, then nothing or a character that ends the number; and no
+// "/" or "-", which would move a separator. The month and day are read before the tail.
+constexpr bool leavesPlainDate(std::string_view tail) {
+  for (const char c : tail) {
+    if (c == '/' || c == '-') return false;
+  }
+  std::size_t at = 0;
+  while (at < tail.size() && (tail[at] == ' ' || tail[at] == '\t')) ++at;
+  if (at < tail.size() && tail[at] == '.') ++at;
+  return at == tail.size() || detail::endsYear(tail[at]);
+}
+
 }  // namespace tolbrix::report
