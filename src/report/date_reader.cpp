@@ -30,9 +30,9 @@ std::int16_t separatorSum(std::int16_t start, std::string_view text, Fault& faul
 // nothing, and plain digits after them, as in " 5", are still read at once.
 [[gnu::noinline]] std::int16_t readOtherField(std::string_view field, CallSite site, Fault& fault) {
   if (!field.empty() && field.front() == ' ') {
-    std::size_t at = 1;
-    while (at < field.size() && field[at] == ' ') ++at;
-    const std::int32_t digits = plainDigitsValue(field.substr(at));
+    std::string_view afterBlanks = field;
+    while (!afterBlanks.empty() && afterBlanks.front() == ' ') afterBlanks.remove_prefix(1);
+    const std::int32_t digits = plainDigitsValue(afterBlanks);
     if (digits >= 0 && digits <= 32767) return static_cast<std::int16_t>(digits);
   }
   return toWhole(numericValue(field, site, fault), site, fault);
