@@ -137,13 +137,12 @@ class LineAnswerer {
       const std::string_view rest(at, static_cast<std::size_t>(end - at));
       report::CalendarDate date;
       const std::size_t length = report::readPlainDate(rest, date);
-      std::size_t next = length;
       if (length == 0 || length == rest.size()) {
         start = {length, date};
         break;
       }
-      const bool crlf = rest[next] == '\r';
-      if (crlf) ++next;
+      const bool crlf = rest[length] == '\r';
+      const std::size_t next = crlf ? length + 1 : length;
       if (next == rest.size() || rest[next] != '\n') {
         start = {length, date};
         break;
