@@ -21,6 +21,10 @@ constexpr std::size_t kBlock = std::size_t{64} * 1024;
 constexpr std::size_t kEntry = sizeof(AnswerTable::Entry);
 // Every shorter text, like every longer one, is a bad date.
 constexpr std::size_t kShortestDateArgument = 8;
+// The plain pass reads month and day by arithmetic in a block when, in the block before it,
+// more than one plain line in this many had another length than the line before it: the mark of a
+// list that mixes one digit and two.
+constexpr std::size_t kMixedWidthsShare = 8;
 
 // The answers, gathered in `buffer` and handed to the output in one piece when it is full, before
 // a read that may wait and at the end. Every answer is an entry, copied whole, past its own end,
@@ -80,6 +84,7 @@ class LineAnswerer {
   void answerBlock(std::string_view block) {
     const char* at = block.data();
     const char* const end = at + block.size();
+    chooseFieldWidths();
     while (at != end) {
       if (!started_) {
         PlainStart start;
@@ -128,15 +133,32 @@ class LineAnswerer {
     return fatalLines_.line(reply.error, crlf);
   }
 
+  void chooseFieldWidths() {
+    widths_ = lengthChanges_ * kMixedWidthsShare > passLines_ ? report::FieldWidths::mixed
+                                                              : report::FieldWidths::alike;
+    passLines_ = 0;
+    lengthChanges_ = 0;
+  }
+
+  const char* answerPlainLines(const char* at, const char* end, PlainStart& start) {
+    return widths_ == report::FieldWidths::mixed
+               ? answerPlainLinesAs<report::FieldWidths::mixed>(at, end, start)
+               : answerPlainLinesAs<report::FieldWidths::alike>(at, end, start);
+  }
+
   // The one pass: every line from `at` on that is a plain date and then LF or CR LF is answered
   // from the table, as the date report would answer it, until one is not or the block ends.
   // Returns where that line starts, and in `start` the plain date it starts with.
-  const char* answerPlainLines(const char* at, const char* end, PlainStart& start) {
+  template <report::FieldWidths kWidths>
+  const char* answerPlainLinesAs(const char* at, const char* end, PlainStart& start) {
     char* out = answers_.cursor();
+    std::size_t lines = passLines_;
+    std::size_t changes = lengthChanges_;
+    std::size_t lastLength = lastLength_;
     for (;;) {
       const std::string_view rest(at, static_cast<std::size_t>(end - at));
       report::CalendarDate date;
-      const std::size_t length = report::readPlainDate(rest, date);
+      const std::size_t length = report::readPlainDate<kWidths>(rest, date);
       if (length == 0 || length == rest.size()) {
         start = {length, date};
         break;
@@ -156,8 +178,14 @@ class LineAnswerer {
       std::memcpy(out, &entry, kEntry);
       out += entry.size;
       at += next + 1;
+      ++lines;
+      changes += length != lastLength ? 1 : 0;
+      lastLength = length;
     }
     answers_.moveTo(out);
+    passLines_ = lines;
+    lengthChanges_ = changes;
+    lastLength_ = lastLength;
     return at;
   }
 
@@ -221,6 +249,10 @@ class LineAnswerer {
   report::CommandTail commandTail_;
   bool started_ = false;
   bool endsInReturn_ = false;
+  report::FieldWidths widths_ = report::FieldWidths::alike;
+  std::size_t passLines_ = 0;
+  std::size_t lengthChanges_ = 0;
+  std::size_t lastLength_ = 0;
 };
 
 ExitCode unreadable(const NamedFile& file, int error, Output& out, Output& errors) {

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "report/fault.h"
+#include "report/plain_date.h"
 #include "testing/printable.h"
 
 namespace tolbrix::report {
@@ -154,6 +155,34 @@ TEST(PlainDateShortcutTest, ReadsEveryPlainFormAsTheRulesDo) {
     }
   }
   EXPECT_EQ(compared, 2 * 110 * 110 * 20);
+}
+
+// The plain date read both ways, by branches and by arithmetic, from every text whose first six
+// characters are digits, separators, a letter or a blank, in every place, then a year and more:
+// the same length and the same three numbers, whether or not the text reaches past a plain date.
+TEST(PlainDateWidthsTest, ReadsEveryTextAlikeBothWays) {
+  constexpr std::string_view kPlaces = "079/-x ";
+  std::size_t texts = 1;
+  for (int i = 0; i < 6; ++i) texts *= kPlaces.size();
+  int readAsDates = 0;
+  for (std::size_t n = 0; n < texts; ++n) {
+    std::string start;
+    for (std::size_t rest = n, i = 0; i < 6; ++i, rest /= kPlaces.size()) {
+      start += kPlaces[rest % kPlaces.size()];
+    }
+    for (const std::string_view after : {"1990\n12/25/1990", "19x", "1", ""}) {
+      const std::string text = start + std::string(after);
+      CalendarDate byBranches;
+      CalendarDate byArithmetic;
+      const std::size_t length = readPlainDate<FieldWidths::alike>(text, byBranches);
+      ASSERT_EQ(readPlainDate<FieldWidths::mixed>(text, byArithmetic), length)
+          << testing::quoted(text);
+      if (length == 0) continue;
+      ++readAsDates;
+      ASSERT_EQ(byArithmetic, byBranches) << testing::quoted(text);
+    }
+  }
+  EXPECT_GT(readAsDates, 1000);
 }
 
 // Every text of 8 characters of two digits, the two separators and a blank, and of 9 without

@@ -11,6 +11,11 @@
 // filter's pass alike. Inline, as the filter calls it for every line.
 namespace tolbrix::report {
 
+// How a plain date's month and day are read: by branches, the fastest when a list writes them
+// alike from line to line, or by arithmetic, the fastest when it mixes one digit and two at random
+// and the branches would mispredict on half the lines. Both read every text alike.
+enum class FieldWidths { alike, mixed };
+
 namespace detail {
 
 // The widest plain date: nothing past it is read.
@@ -33,13 +38,38 @@ constexpr bool readDigits(std::string_view text, std::size_t& at, std::size_t mo
   return at != first;
 }
 
-template <bool kWhole>
+// readDigits for one or two digits in a text that reaches past the widest plain date: whether the
+// second is a digit sets the value and the step by arithmetic.
+constexpr bool readOneOrTwoDigits(std::string_view text, std::size_t& at, std::int16_t& value) {
+  const unsigned first = static_cast<unsigned char>(text[at]) - unsigned{'0'};
+  if (first > 9) {
+    value = 0;
+    return false;
+  }
+  const unsigned second = static_cast<unsigned char>(text[at + 1]) - unsigned{'0'};
+  const unsigned two = second <= 9 ? 1U : 0U;
+  value = static_cast<std::int16_t>(first + two * (9 * first + second));
+  at += 1 + two;
+  return true;
+}
+
+// A month or a day, and something after it.
+template <bool kWhole, FieldWidths kWidths>
+constexpr bool readMonthOrDay(std::string_view text, std::size_t& at, std::int16_t& value) {
+  if constexpr (kWhole && kWidths == FieldWidths::mixed) {
+    return readOneOrTwoDigits(text, at, value);
+  } else {
+    return readDigits<kWhole>(text, at, 2, value) && (kWhole || at != text.size());
+  }
+}
+
+template <bool kWhole, FieldWidths kWidths>
 constexpr std::size_t readPlainDate(std::string_view text, CalendarDate& date) {
   std::size_t at = 0;
-  if (!readDigits<kWhole>(text, at, 2, date.month) || (!kWhole && at == text.size())) return 0;
+  if (!readMonthOrDay<kWhole, kWidths>(text, at, date.month)) return 0;
   const char separator = text[at++];
   if (separator != '/' && separator != '-') return 0;
-  if (!readDigits<kWhole>(text, at, 2, date.day) || (!kWhole && at == text.size())) return 0;
+  if (!readMonthOrDay<kWhole, kWidths>(text, at, date.day)) return 0;
   if (text[at++] != separator) return 0;
   if (!readDigits<kWhole>(text, at, 4, date.year) || at < 8) return 0;
   return at;
@@ -52,9 +82,11 @@ constexpr std::size_t readPlainDate(std::string_view text, CalendarDate& date) {
 // exactly these three numbers (the day field may take the second separator, which ends its
 // number), so it needs none of the general reading. Reads one at the start of `text`: how many
 // characters it takes, or 0 when `text` starts with none. What follows is the caller's to judge.
+template <FieldWidths kWidths = FieldWidths::alike>
 constexpr std::size_t readPlainDate(std::string_view text, CalendarDate& date) {
-  return text.size() >= detail::kLongestPlainDate ? detail::readPlainDate<true>(text, date)
-                                                  : detail::readPlainDate<false>(text, date);
+  return text.size() >= detail::kLongestPlainDate
+             ? detail::readPlainDate<true, kWidths>(text, date)
+             : detail::readPlainDate<false, kWidths>(text, date);
 }
 
 // Whether the whole of `text` is a plain date, read into `date` when it is. Only a text of a plain
