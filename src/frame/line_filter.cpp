@@ -19,21 +19,16 @@ namespace {
 // Large enough that a file is read in few calls, small enough to stay in the cache.
 constexpr std::size_t kBlock = std::size_t{64} * 1024;
 constexpr std::size_t kEntry = sizeof(AnswerTable::Entry);
-// Every shorter text, like every longer one, is a bad date.
-constexpr std::size_t kShortestDateArgument = 8;
 // The plain pass reads month and day by arithmetic in a block when, in the block before it,
 // more than one plain line in this many had another length than the line before it: the mark of a
 // list that mixes one digit and two.
 constexpr std::size_t kMixedWidthsShare = 8;
 
-// The answers, gathered in `buffer` and handed to the output in one piece when it is full, before
-// a read that may wait and at the end. Every answer is an entry, copied whole, past its own end,
-// so the buffer keeps room for one; an answer never is cut.
-// An entry copied in four moves of 16 bytes: left to itself, the compiler copies some of them
-// eight bytes at a time.
+// An entry copied whole (its bytes and its size) in four moves of 16 bytes: left to itself, the
+// compiler copies some of them eight bytes at a time.
 inline void copyEntry(char* to, const AnswerTable::Entry& entry) {
   using Chunk = char __attribute__((vector_size(16)));
-  const char* from = entry.bytes.data();
+  const auto* from = reinterpret_cast<const char*>(&entry);
   for (std::size_t i = 0; i < kEntry; i += sizeof(Chunk)) {
     Chunk chunk;
     std::memcpy(&chunk, from + i, sizeof(Chunk));
@@ -41,6 +36,9 @@ inline void copyEntry(char* to, const AnswerTable::Entry& entry) {
   }
 }
 
+// The answers, gathered in `buffer` and handed to the output in one piece when it is full, before
+// a read that may wait, on a read error and at the end. Every answer is an entry, copied whole,
+// past its own end, so the buffer keeps room for one; an answer never is cut.
 class BlockAnswers final {
  public:
   BlockAnswers(std::span<char> buffer, Output& out)
@@ -208,7 +206,7 @@ class LineAnswerer {
       if (lineFeed == nullptr) return nullptr;
     }
     const bool crlf = lineFeed != at && lineFeed[-1] == '\r';
-    if (length < kShortestDateArgument || length > report::kLongestDateArgument) {
+    if (length < report::kShortestDateArgument || length > report::kLongestDateArgument) {
       answers_.put(table_.notice(crlf));
     } else {
       // The window holds the text's end, which no plain date reads past.

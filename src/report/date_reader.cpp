@@ -58,6 +58,7 @@ struct Separators {
   std::uint32_t slashes = 0;
 };
 static_assert(2 * kLongestDateArgument + 1 < 32 && kLongestDateArgument <= 16);
+static_assert(kShortestDateArgument >= sizeof(std::uint64_t));  // separatorsOf reads two words
 
 constexpr std::uint64_t everyByte(std::uint8_t byte) {
   return 0x0101010101010101ULL * byte;
@@ -120,11 +121,10 @@ std::optional<CalendarDate> readDateArgument(std::string_view dateArgument, Faul
   // As readDateArgumentByTheRules, with the text steps worked out from where the separators
   // stand: a start is never below 1 and a count never negative but the year's.
   const std::string_view text = dateArgument;
-  const auto n = static_cast<std::int16_t>(text.size());
-  if (static_cast<std::size_t>(n) < kShortestDateArgument ||
-      static_cast<std::size_t>(n) > kLongestDateArgument) {
+  if (text.size() < kShortestDateArgument || text.size() > kLongestDateArgument) {
     return std::nullopt;
   }
+  const auto n = static_cast<std::int16_t>(text.size());
 
   CalendarDate date;
   date.month = readFieldQuickly(text, site::kMonth, fault);
@@ -159,11 +159,10 @@ std::optional<CalendarDate> readDateArgument(std::string_view dateArgument, Faul
 std::optional<CalendarDate> readDateArgumentByTheRules(std::string_view dateArgument,
                                                        Fault& fault) {
   const std::string_view text = dateArgument;
-  const auto n = static_cast<std::int16_t>(text.size());
-  if (static_cast<std::size_t>(n) < kShortestDateArgument ||
-      static_cast<std::size_t>(n) > kLongestDateArgument) {
+  if (text.size() < kShortestDateArgument || text.size() > kLongestDateArgument) {
     return std::nullopt;
   }
+  const auto n = static_cast<std::int16_t>(text.size());
 
   CalendarDate date;
   date.month = readField(text, site::kMonth, fault);

@@ -131,6 +131,16 @@ Outcome outcomeOf(const std::string& text,
 
 // The reader's shortcuts give what the rules give, field by field, for every month and day of one
 // or two digits, both separators, and years of one to four digits.
+// A length of 8 in 16 bits: a reader that narrowed it first would take the text for a date's.
+TEST(DateReaderLengthTest, ATextFarLongerThanAnyDateIsNone) {
+  const std::string text = "12/25/1990" + std::string(65534, ' ');
+  for (const auto read : {readDateArgument, readDateArgumentByTheRules}) {
+    Fault fault;
+    EXPECT_FALSE(read(text, fault).has_value());
+    EXPECT_FALSE(fault);
+  }
+}
+
 TEST(PlainDateShortcutTest, ReadsEveryPlainFormAsTheRulesDo) {
   std::vector<std::string> numbers;
   for (int n = 0; n < 10; ++n) numbers.push_back(std::to_string(n));

@@ -7,8 +7,8 @@
 
 #include "report/calendar.h"
 
-// The plain date: the one place that decides what it is, for the reader's shortcut and the line
-// filter's pass alike. Inline, as the filter calls it for every line.
+// The plain date: the one place that decides what it is, for the line filter's pass and its
+// whole-line reading. Inline, as the filter calls it for every line.
 namespace tolbrix::report {
 
 // How a plain date's month and day are read: by branches, the fastest when a list writes them

@@ -66,7 +66,8 @@ class PcSpeaker {
 // The one that opens is built in place: finding a device allocates nothing of the program's.
 class MachineDevices final : public DeviceOpener {
  public:
-  // For tests: the sound library's name, and a `root` put before every path looked at.
+  // For tests: the sound library's name, and a `root` put before every path of ALSA's
+  // configuration and before /dev/input.
   explicit MachineDevices(const char* alsaLibraryName = kAlsaLibraryName, const char* root = "")
       : alsaLibraryName_(alsaLibraryName), root_(root) {}
   ~MachineDevices() override { close(); }
