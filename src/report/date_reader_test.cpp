@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "report/fault.h"
@@ -195,6 +197,24 @@ TEST(PlainDateWidthsTest, ReadsEveryTextAlikeBothWays) {
   EXPECT_GT(readAsDates, 1000);
 }
 
+// A text of 8 to 10 characters: of every ten, `digits` digits, a slash and a dash, the rest drawn
+// from `others`.
+std::string randomDateLikeText(std::mt19937_64& random, std::uint64_t digits,
+                               std::string_view others) {
+  std::string text(8 + random() % 3, '0');
+  for (char& c : text) {
+    const auto pick = random() % 10;
+    if (pick < digits) {
+      c = static_cast<char>('0' + random() % 10);
+    } else if (pick < digits + 2) {
+      c = pick == digits ? '/' : '-';
+    } else {
+      c = others[random() % others.size()];
+    }
+  }
+  return text;
+}
+
 // Every text of 8 characters of two digits, the two separators and a blank, and of 9 without
 // the blank, which puts the separators in every place, fields of every length, blanks before and
 // inside them and years out of range; then random texts of 8 to 10 characters, mostly digits and
@@ -216,17 +236,7 @@ TEST(DateReaderShortcutTest, ReadsEveryTextAsTheRulesDo) {
   constexpr std::string_view kOthers = " \t.E%&H+X";
   std::mt19937_64 random(8);
   for (int n = 0; n < 300000; ++n) {
-    std::string text(8 + random() % 3, '0');
-    for (char& c : text) {
-      const auto pick = random() % 10;
-      if (pick < 6) {
-        c = static_cast<char>('0' + random() % 10);
-      } else if (pick < 8) {
-        c = pick == 6 ? '/' : '-';
-      } else {
-        c = kOthers[random() % kOthers.size()];
-      }
-    }
+    const std::string text = randomDateLikeText(random, 6, kOthers);
     ASSERT_EQ(outcomeOf(text, readDateArgument), outcomeOf(text, readDateArgumentByTheRules))
         << testing::quoted(text);
   }
@@ -239,17 +249,7 @@ TEST(DateReaderCaseTest, ReadsLettersInEitherCase) {
   constexpr std::string_view kOthers = " .%&+eEdDhHoOaAfFxXzZ";
   std::mt19937_64 random(26);
   for (int n = 0; n < 300000; ++n) {
-    std::string text(8 + random() % 3, '0');
-    for (char& c : text) {
-      const auto pick = random() % 10;
-      if (pick < 5) {
-        c = static_cast<char>('0' + random() % 10);
-      } else if (pick < 7) {
-        c = pick == 5 ? '/' : '-';
-      } else {
-        c = kOthers[random() % kOthers.size()];
-      }
-    }
+    const std::string text = randomDateLikeText(random, 5, kOthers);
     std::string upper = text;
     for (char& c : upper) {
       if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
